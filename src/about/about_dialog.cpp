@@ -1,0 +1,3 @@
+#include "about/about_dialog.h"
+
+void ShowAboutDialog() { }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class ConnectionProbe;
+
+// 0, 4 or 5: see ConnectionProbe::ComponentLevel.
+int CheckInternetComponents(const ConnectionProbe& probe);
+
+// The connection's description, or the empty text when the machine counts as offline. Without
+// useLAN a connection whose name begins with "LAN-" counts as offline.
+QString ConnectionDescription(int internetLevel, bool useLAN, const ConnectionProbe& probe);
+
+// The text before its first zero character.
+QString CutAtNull(const QString& text);

@@ -1,0 +1,3 @@
+#include "layout/resize_layout.h"
+
+void ResizeAllControls(const ResizeTargets&, int) { }

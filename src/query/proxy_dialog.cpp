@@ -1,0 +1,3 @@
+#include "query/proxy_dialog.h"
+
+void EditProxySettings(ProgramState&, Prompts&) { }

@@ -1,0 +1,4 @@
+#include "system/autostart.h"
+
+void InitAutostartOption(QCheckBox&, Prompts&) { }
+void SetAutostart(QCheckBox&) { }

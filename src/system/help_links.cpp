@@ -1,0 +1,5 @@
+#include "system/help_links.h"
+
+void ShowHelp(Prompts&) { }
+void OpenMakerSite() { }
+void OpenPartnerSite() { }
