@@ -5,7 +5,8 @@
 
 // The values that the main window, the traffic query and the tray icon share for the whole
 // run. One object, owned by main() and passed by reference; touched on the UI thread only.
-struct ProgramState {
+struct ProgramState
+{
     bool LoadComplete = false; // start-up has finished
     bool AutostartRun = false; // started at logon and still has to check by itself
     bool AutoQueryStarted = false; // the ticker has started the automatic query

@@ -4,7 +4,8 @@
 
 // Message boxes and the text-input box, behind an interface so that tests can answer them.
 // Every box carries the program's title "Quorvane" as its caption.
-class Prompts {
+class Prompts
+{
 public:
     enum class Icon { None, Critical, Question, Warning, Information };
     enum class Buttons { Ok, YesNo }; // with YesNo, No is the default button
@@ -16,7 +17,7 @@ public:
     virtual Answer Message(const QString& text, Icon icon, Buttons buttons = Buttons::Ok) = 0;
 
     // Shows the text-input box; returns the edit line's text, or the empty text on Cancel.
-    virtual QString InputBox(const QString& prompt, const QString& title,
-        const QString& defaultText)
+    virtual QString InputBox(
+        const QString& prompt, const QString& title, const QString& defaultText)
         = 0;
 };

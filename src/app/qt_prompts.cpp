@@ -5,8 +5,7 @@
 
 QtPrompts::QtPrompts(QWidget* parent)
     : m_parent(parent)
-{
-}
+{ }
 
 Prompts::Answer QtPrompts::Message(const QString& text, Icon icon, Buttons buttons)
 {

@@ -18,6 +18,6 @@ inline double PixelsToTwips(int pixels)
 
 inline QRect TwipsRect(double left, double top, double width, double height)
 {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-        TwipsToPixels(height));
+    return QRect(
+        TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }

@@ -48,7 +48,8 @@ QImage ProgramIconImage(int size)
     // The limit line.
     p.setPen(QPen(kAmber, qMax(1.0, size * 0.07)));
     const double limitY = frame.top() + frame.height() * 0.3;
-    p.drawLine(QPointF(frame.left() + size * 0.1, limitY), QPointF(frame.right() - size * 0.1, limitY));
+    p.drawLine(
+        QPointF(frame.left() + size * 0.1, limitY), QPointF(frame.right() - size * 0.1, limitY));
     return image;
 }
 
@@ -73,8 +74,9 @@ QPixmap Banner(const QSize& size, const QColor& from, const QColor& to, const QS
     gradient.setColorAt(1, to);
     p.fillRect(pixmap.rect(), gradient);
     const QRectF area(pixmap.rect());
-    PaintSteps(p, vertical ? QRectF(0, area.height() * 0.7, area.width(), area.height() * 0.3)
-                           : QRectF(area.width() * 0.72, 0, area.width() * 0.28, area.height()),
+    PaintSteps(p,
+        vertical ? QRectF(0, area.height() * 0.7, area.width(), area.height() * 0.3)
+                 : QRectF(area.width() * 0.72, 0, area.width() * 0.28, area.height()),
         QColor(255, 255, 255, 70));
     p.setPen(Qt::white);
     QFont font = p.font();
@@ -113,6 +115,6 @@ QPixmap PartnerBanner(const QSize& size)
 
 QPixmap AboutBanner(const QSize& size)
 {
-    return Banner(size, kDeepBlue, kSky, QStringLiteral("Velmorin"),
-        QStringLiteral("Software"), true);
+    return Banner(
+        size, kDeepBlue, kSky, QStringLiteral("Velmorin"), QStringLiteral("Software"), true);
 }

@@ -60,8 +60,8 @@ QString CurrentIniPath()
     return CurrentPath();
 }
 
-QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue,
-    const QString& path)
+QString ReadIniValue(
+    const QString& section, const QString& key, const QString& defaultValue, const QString& path)
 {
     TakePath(path);
     if (CurrentPath().isEmpty())
@@ -77,8 +77,8 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     return text;
 }
 
-void WriteIniValue(const QString& section, const QString& key, const QString& value,
-    const QString& path)
+void WriteIniValue(
+    const QString& section, const QString& key, const QString& value, const QString& path)
 {
     TakePath(path);
     if (CurrentPath().isEmpty())
@@ -94,7 +94,8 @@ QString IniFilePath(const QString& appPath)
     const QString besideProgram = appPath + QStringLiteral("Quorvane.INI");
     if (QFileInfo::exists(besideProgram) || FolderWritable(appPath))
         return besideProgram;
-    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+    const QString configFolder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Velmorin Software/Quorvane/");
     return QDir::toNativeSeparators(configFolder) + QStringLiteral("Quorvane.INI");
 }
