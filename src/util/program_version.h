@@ -3,7 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-struct ProgramVersion {
+struct ProgramVersion
+{
     int major = QUORVANE_VERSION_MAJOR;
     int minor = QUORVANE_VERSION_MINOR;
     int revision = QUORVANE_VERSION_REVISION;
