@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -29,28 +30,28 @@ QString Entry(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
-// QSettings keeps the permissions of a file it replaces, so creating the file first with
-// owner-only rights is enough to keep it that way.
+// The file holds the password, so it is born readable and writable by its owner only; there
+// is no moment at which it has wider rights. QSettings keeps the rights of the file it
+// replaces, so later writes keep them too.
 void CreatePrivateFile(const QString& path)
 {
     if (QFileInfo::exists(path))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool FolderWritable(const QString& folder)
 {
-    // A probe file tells more than the permission bits (read-only mounts, ACLs).
-    const QString probe = folder + QStringLiteral(".quorvane-write-probe");
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly))
+    // Creating a file tells more than the permission bits: root may write anywhere the bits
+    // forbid, but not below a plain file, on a read-only mount or in /proc. The temporary
+    // file has a unique name and removes itself.
+    if (!QFileInfo(folder).isDir())
         return false;
-    file.close();
-    file.remove();
-    return true;
+    QTemporaryFile probe(folder + QStringLiteral(".quorvane-write-probe-XXXXXX"));
+    return probe.open();
 }
 
 } // namespace
@@ -64,12 +65,13 @@ QString ReadIniValue(
     const QString& section, const QString& key, const QString& defaultValue, const QString& path)
 {
     TakePath(path);
-    if (CurrentPath().isEmpty())
+    if (CurrentPath().isEmpty() || !QFileInfo(CurrentPath()).isFile())
         return defaultValue;
-    QSettings ini(CurrentPath(), QSettings::IniFormat);
+    const QSettings ini(CurrentPath(), QSettings::IniFormat);
     const QVariant value = ini.value(Entry(section, key));
     if (!value.isValid())
         return defaultValue;
+    // A hand-edited value with an unquoted comma comes back as a list; keep it as text.
     QString text = value.typeId() == QMetaType::QStringList
         ? value.toStringList().join(QStringLiteral(", "))
         : value.toString();
@@ -85,15 +87,21 @@ void WriteIniValue(
         return;
     CreatePrivateFile(CurrentPath());
     QSettings ini(CurrentPath(), QSettings::IniFormat);
+    // The file is replaced as a whole, so it is never seen half written. Only when the folder
+    // refuses the replacement file (a prepared file beside a program in a locked folder) is
+    // the file written in place.
+    ini.setAtomicSyncRequired(false);
     ini.setValue(Entry(section, key), value);
     ini.sync();
 }
 
 QString IniFilePath(const QString& appPath)
 {
-    const QString besideProgram = appPath + QStringLiteral("Quorvane.INI");
-    if (QFileInfo::exists(besideProgram) || FolderWritable(appPath))
-        return besideProgram;
+    if (!appPath.isEmpty()) {
+        const QString besideProgram = appPath + QStringLiteral("Quorvane.INI");
+        if (QFileInfo(besideProgram).isFile() || FolderWritable(appPath))
+            return besideProgram;
+    }
     const QString configFolder
         = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Velmorin Software/Quorvane/");

@@ -8,16 +8,16 @@
 QString ReadIniValue(
     const QString& section, const QString& key, const QString& defaultValue, const QString& path);
 
-// Sets a key in a section of an INI file, creating what is missing. An empty path means the
-// file used last. The file is replaced atomically, and a file created here is readable and
-// writable by its owner only, because it holds the password.
+// Sets a key in a section of an INI file, creating what is missing (the folder included).
+// An empty path means the file used last. The file is replaced as a whole, and a file
+// created here is readable and writable by its owner only, because it holds the password.
 void WriteIniValue(
     const QString& section, const QString& key, const QString& value, const QString& path);
 
 // The INI file used by the last call that passed a path.
 QString CurrentIniPath();
 
-// Quorvane.INI beside the program when it exists there or the folder can be written;
-// otherwise in the user's configuration folder for the program.
+// Quorvane.INI beside the program (appPath ends in a separator) when it exists there or the
+// folder can be written; otherwise in the user's configuration folder for the program.
 QString IniFilePath(const QString& appPath);
 QString IniFilePath();

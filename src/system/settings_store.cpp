@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QSettings>
+#include <cmath>
 
 namespace {
 
@@ -13,11 +14,15 @@ QSettings UserStore()
 
 } // namespace
 
-QString RealNumberText(double value)
+QString RealNumberText(double value, const QLocale& locale)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+    QLocale format = locale;
+    format.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Plain digits for everything of a sensible size: the shortest 'g' form would write a
+    // whole number like 1000000 as "1E+06".
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    return format.toString(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 void SaveAppSetting(const QString& key, const QString& value)

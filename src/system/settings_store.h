@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The per-user store: organisation "Velmorin Software", application "Quorvane". Every write
@@ -15,4 +16,4 @@ QString GetAppSetting(const QString& key, double defaultValue);
 
 // A real number as the store keeps it: the user's number format, shortest form, no group
 // separators, whole numbers without decimal separator.
-QString RealNumberText(double value);
+QString RealNumberText(double value, const QLocale& locale = QLocale::system());

@@ -1,20 +1,20 @@
 #include "util/app_path.h"
 
-#include "util/string_helpers.h"
-
 #include <QCoreApplication>
 #include <QDir>
 
 QString WithTrailingSeparator(const QString& path)
 {
-#ifdef Q_OS_WIN
-    return WithTrailingBackslash(QDir::toNativeSeparators(path));
-#else
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-#endif
+    const QString native = QDir::toNativeSeparators(path);
+    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
 }
 
 QString AppPath()
 {
-    return WithTrailingSeparator(QCoreApplication::applicationDirPath());
+    // Without an application object Qt reports an empty folder; appending a separator to
+    // that would name the root folder.
+    if (!QCoreApplication::instance())
+        return QString();
+    const QString folder = QCoreApplication::applicationDirPath();
+    return folder.isEmpty() ? QString() : WithTrailingSeparator(folder);
 }

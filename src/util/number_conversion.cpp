@@ -1,6 +1,8 @@
 #include "util/number_conversion.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -35,6 +37,42 @@ double RadixValue(const QString& digits, int radix)
         value = value * radix + d;
     }
     return value;
+}
+
+// The decimal order of magnitude m of a non-zero number collected below (its value lies in
+// [10^(m-1), 10^m)), with the exponent part clamped so that it cannot overflow.
+long long DecimalOrder(const std::string& number)
+{
+    long long digitsBeforePoint = 0;
+    long long firstNonZero = -1;
+    long long digitIndex = 0;
+    bool point = false;
+    size_t i = 0;
+    if (i < number.size() && number[i] == '-')
+        ++i;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        if (number[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (firstNonZero < 0 && number[i] != '0')
+            firstNonZero = digitIndex;
+        ++digitIndex;
+        if (!point)
+            ++digitsBeforePoint;
+    }
+    if (firstNonZero < 0)
+        return 0;
+    long long exponent = 0;
+    bool negative = false;
+    if (i < number.size()) {
+        ++i; // 'e'
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000'000LL);
+    }
+    return digitsBeforePoint - firstNonZero + (negative ? -exponent : exponent);
 }
 
 double DecimalValue(const QString& s)
@@ -83,11 +121,11 @@ double DecimalValue(const QString& s)
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     Q_UNUSED(end);
     if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: keep the sign, go to infinity or zero.
-        const bool negative = number.front() == '-';
-        const bool tiny = number.find("e-") != std::string::npos;
-        value = tiny ? 0.0 : HUGE_VAL;
-        if (negative)
+        // Beyond a double either way: the decimal order of magnitude says whether it grew
+        // too large (infinity) or too small (zero). The exponent alone cannot tell, since
+        // "1000…000e-5" with enough zeros is still huge.
+        value = DecimalOrder(number) > 0 ? HUGE_VAL : 0.0;
+        if (number.front() == '-')
             value = -value;
     }
     return value;
@@ -119,5 +157,13 @@ float ValQX(const QString& text)
     // comma only has to become a point.
     QString s = text;
     s.replace(QLatin1Char(','), QLatin1Char('.'));
-    return float(NumberPrefixValue(s));
+    const double value = NumberPrefixValue(s);
+    // Casting a double beyond the float range is undefined; from half a unit above the
+    // largest float on, rounding gives infinity anyway.
+    constexpr double kFloatOverflow = double(FLT_MAX) + 0x1p103;
+    if (value >= kFloatOverflow)
+        return HUGE_VALF;
+    if (value <= -kFloatOverflow)
+        return -HUGE_VALF;
+    return float(value);
 }

@@ -2,6 +2,8 @@
 
 namespace {
 
+// Runs n = 1 … 10 in order, so "%10" is taken by the pass for "%1" first, and a value may
+// carry a placeholder of a later number that the later pass then fills.
 QString ReplacePlaceholders(const QString& templateText, const QStringList& values)
 {
     QString text = templateText;
@@ -15,14 +17,20 @@ QString ReplacePlaceholders(const QString& templateText, const QStringList& valu
 
 QChar EscapedChar(QChar c)
 {
-    switch (c.toLower().unicode()) {
+    // Compared as ASCII letters only, so that no other character that happens to
+    // lower-case to one of them turns into a control character.
+    switch (c.unicode()) {
     case 't':
+    case 'T':
         return QChar(9);
     case 'n':
+    case 'N':
         return QChar(13);
     case 'l':
+    case 'L':
         return QChar(10);
     case 'h':
+    case 'H':
         return QChar(34);
     default:
         return c;
@@ -44,7 +52,7 @@ QString ConvertEscapes(const QString& text)
             result.append(c);
         }
     }
-    return result;
+    return result; // a backslash left pending at the end is dropped
 }
 
 } // namespace

@@ -21,7 +21,8 @@ quint16 KeyWord(quint32 key, qsizetype position)
 
 QString PaddedHex(quint32 value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
+    // A negative field width would pad on the right.
+    return QStringLiteral("%1").arg(value, qMax(width, 0), 16, QLatin1Char('0')).toUpper();
 }
 
 QString ScrambleText(const QString& text, bool scramble)
