@@ -31,7 +31,9 @@ template <typename Visit> void ForEachLine(const QString& path, Visit visit)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    for (int count = 0; count < kMaxRouteLines && !file.atEnd(); ++count) {
+    // Files under /proc report a size of 0 and atEnd() from the start: read until nothing
+    // comes.
+    for (int count = 0; count < kMaxRouteLines; ++count) {
         const QByteArray line = file.readLine(kMaxLineLength);
         if (line.isEmpty())
             break;

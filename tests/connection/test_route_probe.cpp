@@ -76,6 +76,7 @@ private Q_SLOTS:
     void unreadableFiles_data();
     void unreadableFiles();
     void answersTheLanRuleEndToEnd();
+    void readsTheKernelsOwnTable();
 };
 
 void TestRouteProbe::connection_data()
@@ -230,6 +231,29 @@ void TestRouteProbe::answersTheLanRuleEndToEnd()
     tree.Write(
         QStringLiteral("proc/net/route"), kRouteHeader + RouteLine("ppp0", "00000000", "0001", 0));
     QCOMPARE(ConnectionDescription(level, false, probe), QStringLiteral("ppp0"));
+}
+
+void TestRouteProbe::readsTheKernelsOwnTable()
+{
+    // Kernel files report a size of 0, unlike the fake tree's files; read the real one too.
+    QFile table(QStringLiteral("/proc/net/route"));
+    if (!table.open(QIODevice::ReadOnly))
+        QSKIP("no /proc/net/route here");
+    QString defaultInterface;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 8 && f[1] == "00000000" && f[7] == "00000000"
+            && (f[3].toUInt(nullptr, 16) & 1)) {
+            defaultInterface = QString::fromUtf8(f[0]);
+            break;
+        }
+    }
+    if (defaultInterface.isEmpty())
+        QSKIP("this machine has no IPv4 default route");
+    QString name;
+    QVERIFY(RouteProbe().Connected(&name));
+    QVERIFY2(name == defaultInterface || name == QStringLiteral("LAN-") + defaultInterface,
+        qPrintable(name));
 }
 
 QUORVANE_TEST_MAIN(TestRouteProbe, QCoreApplication)
