@@ -5,7 +5,8 @@
 
 // The platform's view of the machine's Internet access. Queries must be cheap and must not
 // block: an autostart run asks twice a second.
-class ConnectionProbe {
+class ConnectionProbe
+{
 public:
     virtual ~ConnectionProbe() = default;
     // 0: no usable Internet library, 4: online state only, 5: online state and connection name.

@@ -1,16 +1,7 @@
 #include "connection/connection_probe.h"
-
-namespace {
-
-class PosixProbe final : public ConnectionProbe {
-public:
-    int ComponentLevel() const override { return 5; }
-    bool Connected(QString*) const override { return false; }
-};
-
-} // namespace
+#include "connection/route_probe.h"
 
 std::unique_ptr<ConnectionProbe> CreateSystemProbe()
 {
-    return std::make_unique<PosixProbe>();
+    return std::make_unique<RouteProbe>();
 }

@@ -3,7 +3,8 @@
 class QWidget;
 
 // The window and the five controls that follow its size.
-struct ResizeTargets {
+struct ResizeTargets
+{
     QWidget* window = nullptr;
     QWidget* frame1 = nullptr;
     QWidget* layer = nullptr;
@@ -12,6 +13,9 @@ struct ResizeTargets {
     QWidget* frame3 = nullptr;
 };
 
-// recordFlag -1 records the current geometry as reference and minimum; any other value
-// stretches and moves the controls by the window's size difference to the record.
+// recordFlag -1 records the current geometry of all six (twips, the window's outer size) in
+// their dynamic property "Tag" as reference and minimum size; any other value stretches and
+// moves the controls by the window's size difference to the record, and sets a window that
+// is narrower or lower than recorded back to the recorded size. An adjust pass does nothing
+// while the window is minimized or before the records exist. Missing targets: nothing happens.
 void ResizeAllControls(const ResizeTargets& targets, int recordFlag);

@@ -1,26 +1,51 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QSystemTrayIcon>
+
+#include <map>
 
 class QIcon;
 class QWidget;
 
 // The icon in the notification area. A press of either mouse button on it is reported once
 // through Pressed(); double clicks add nothing, and there is no context menu.
-class TrayIcon : public QObject {
+class TrayIcon : public QObject
+{
     Q_OBJECT
 public:
+    // The shell's tooltip field holds 63 characters and the terminating zero.
+    static constexpr int kToolTipCapacity = 63;
+
     explicit TrayIcon(QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // From here on the window receives the icon's notifications, until UnhookWindow.
     void HookWindow(QWidget* window);
     void UnhookWindow();
-    // The tooltip is cut to 63 characters.
+    // The tooltip is cut to 63 characters. Adding an id that is already there changes nothing.
     void TrayIconAdd(int iconId, const QIcon& icon, const QString& tooltip);
     void TrayIconRemove(int iconId);
 
+    // The notification handler: the platform's activations arrive here.
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+    bool IsHooked() const { return m_hooked; }
+    QWidget* HookedWindow() const { return m_window; }
+    bool HasIcon(int iconId) const { return m_icons.count(iconId) != 0; }
+    // The tooltip as the icon carries it; empty when there is no such icon.
+    QString ToolTip(int iconId) const;
+
+    // The first 63 characters, without splitting a surrogate pair.
+    static QString CutToolTip(const QString& tooltip);
+
 Q_SIGNALS:
     void Pressed();
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_hooked = false;
+    std::map<int, QSystemTrayIcon*> m_icons; // children of this object
 };
