@@ -3,9 +3,9 @@
 #include "app/prompts.h"
 #include "system/shell_open.h"
 
-void ShowHelp(Prompts& prompts)
+void ShowHelp(Prompts& prompts, const QString& appPath)
 {
-    const QString path = FindHelpFile();
+    const QString path = FindHelpFile(appPath);
     if (path.isEmpty()) {
         prompts.Message(QStringLiteral("Die Online-Hilfe konnte leider nicht gefunden werden ..."),
             Prompts::Icon::Information);

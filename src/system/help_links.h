@@ -10,8 +10,8 @@ class Prompts;
 // subfolder "hilfe": index.htm, index.html, hilfe.htm, hilfe.html. Empty when there is none.
 QString FindHelpFile(const QString& appPath = AppPath());
 
-// Opens the local help, or says that there is none.
-void ShowHelp(Prompts& prompts);
+// Opens the local help of the program in appPath, or says that there is none.
+void ShowHelp(Prompts& prompts, const QString& appPath = AppPath());
 // The maker's web site, maximized.
 void OpenMakerSite();
 // The partner magazine's web site, in a normal window.

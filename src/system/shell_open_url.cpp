@@ -9,9 +9,12 @@ QUrl DocumentUrl(const QString& document)
     static const QRegularExpression drivePath(QStringLiteral("^[A-Za-z]:[\\\\/]"));
     // A scheme is followed by something other than a port number ("host:8080").
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
-    if (drivePath.match(document).hasMatch() || QDir::isAbsolutePath(document)
-        || document.startsWith(QLatin1String("\\\\")))
-        return QUrl::fromLocalFile(QDir::fromNativeSeparators(document));
+    if (drivePath.match(document).hasMatch() || document.startsWith(QLatin1String("\\\\"))) {
+        QString path = document;
+        return QUrl::fromLocalFile(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    }
+    if (QDir::isAbsolutePath(document))
+        return QUrl::fromLocalFile(document);
     if (scheme.match(document).hasMatch())
         return QUrl(document, QUrl::TolerantMode);
     return QUrl(QStringLiteral("http://") + document, QUrl::TolerantMode);
