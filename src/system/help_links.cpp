@@ -1,5 +1,25 @@
 #include "system/help_links.h"
 
-void ShowHelp(Prompts&) { }
-void OpenMakerSite() { }
-void OpenPartnerSite() { }
+#include "app/prompts.h"
+#include "system/shell_open.h"
+
+void ShowHelp(Prompts& prompts, const QString& appPath)
+{
+    const QString path = FindHelpFile(appPath);
+    if (path.isEmpty()) {
+        prompts.Message(QStringLiteral("Die Online-Hilfe konnte leider nicht gefunden werden ..."),
+            Prompts::Icon::Information);
+        return;
+    }
+    ShellOpen(path, 0);
+}
+
+void OpenMakerSite()
+{
+    ShellOpen(QStringLiteral(QUORVANE_MAKER_SITE), kShowMaximized);
+}
+
+void OpenPartnerSite()
+{
+    ShellOpen(QStringLiteral(QUORVANE_PARTNER_SITE), 0);
+}

@@ -1,0 +1,23 @@
+# Runs at install time, when the final prefix is known: links the program into bin/ and writes
+# the desktop launcher with the program's path quoted by the desktop-entry Exec rules.
+set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(program "${CMAKE_INSTALL_PREFIX}/${QUORVANE_BINDIR}/quorvane")
+
+file(MAKE_DIRECTORY "${root}/${QUORVANE_BINDIR}")
+file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${QUORVANE_BINDIR}"
+    "${CMAKE_INSTALL_PREFIX}/${QUORVANE_APPDIR}/quorvane")
+file(REMOVE "${root}/${QUORVANE_BINDIR}/quorvane")
+file(CREATE_LINK "${target}" "${root}/${QUORVANE_BINDIR}/quorvane" SYMBOLIC)
+message(STATUS "Installing: ${root}/${QUORVANE_BINDIR}/quorvane -> ${target}")
+
+# Exec quoting: \ " ` $ get a backslash, % is doubled; then the string escape doubles \ again.
+string(REPLACE "\\" "\\\\" quoted "${program}")
+string(REPLACE "\"" "\\\"" quoted "${quoted}")
+string(REPLACE "`" "\\`" quoted "${quoted}")
+string(REPLACE "$" "\\$" quoted "${quoted}")
+string(REPLACE "%" "%%" quoted "${quoted}")
+string(REPLACE "\\" "\\\\" quoted "${quoted}")
+set(QUORVANE_LAUNCHER_EXEC "\"${quoted}\"")
+configure_file("${QUORVANE_DESKTOP_TEMPLATE}"
+    "${root}/${QUORVANE_DATADIR}/applications/quorvane.desktop" @ONLY)
+message(STATUS "Installing: ${root}/${QUORVANE_DATADIR}/applications/quorvane.desktop")

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Window show modes of the shell; 0 stands for a normal window.
+constexpr int kShowNormal = 1;
+constexpr int kShowMaximized = 3;
+
+// Hands a file path, web address or mailto link to the desktop, so that the user's default
+// program opens it. Does not wait and reports nothing. The desktop decides about the window;
+// the show mode is a wish that it may not be able to follow.
+void ShellOpen(const QString& document, int showMode);
+
+// The address the desktop gets for a document: a link with a scheme stays as it is, an absolute
+// file path becomes a file address, and anything else (a bare host name with an optional path)
+// becomes an http address.
+QUrl DocumentUrl(const QString& document);
