@@ -80,8 +80,9 @@ private Q_SLOTS:
 
     void helpShipsBesideTheProgram()
     {
-        // The build puts the help where an installed program has it.
-        QCOMPARE(FindHelpFile(), AppPath() + QStringLiteral("hilfe/index.html"));
+        // The build puts the help beside the program, where an installed program has it too.
+        const QString programFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
+        QCOMPARE(FindHelpFile(programFolder), programFolder + QStringLiteral("hilfe/index.html"));
     }
 
     void sitesOpenAsWebAddresses()
