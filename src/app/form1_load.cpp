@@ -82,6 +82,9 @@ bool Form1::Form_Load(const QString& commandLine)
     MyChart->setGeometry(0, 0, Layer->width(), Layer->height());
     ResizeAllControls(LayoutTargets(), -1);
     m_layoutRecorded = true;
+    // The recorded size is also the smallest one; the adjust pass snaps back below it anyway,
+    // but this way dragging the frame smaller does not flicker.
+    setMinimumSize(size());
     RestoreWindowPlacement(*this);
 
     m_state.InternetLevel = CheckInternetComponents(m_probe);
