@@ -24,6 +24,13 @@ QString TableText(const QString& lowered)
     return texts.join(QString());
 }
 
+// Every cell end leaves a tab, so the last piece is what follows the last cell end. A second
+// cell is there when two cells were closed, or when an unclosed one still holds text.
+bool HasSecondCell(const QStringList& cells)
+{
+    return cells.size() > 2 || (cells.size() == 2 && !cells[1].trimmed().isEmpty());
+}
+
 float TrafficFromCell(QString cell)
 {
     // German notation: "." groups thousands, "," separates the decimals.
@@ -53,7 +60,7 @@ std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page)
     result.rows.reserve(dataRows);
     for (qsizetype i = pieces.size() - 2; i >= 2; --i) {
         const QStringList cells = pieces[i].split(kCellSeparator);
-        if (cells.size() < 2)
+        if (!HasSecondCell(cells))
             return std::nullopt;
         result.rows.append(TrafficRow {cells[0], TrafficFromCell(cells[1])});
     }
