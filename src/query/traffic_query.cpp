@@ -56,7 +56,8 @@ void TrafficQuery::StartTrafficQuery()
     const QUrl address = StatisticsAddress(m_window.FieldText(DomainField),
         m_window.FieldText(LoginField), m_window.FieldText(PasswordField));
     if (m_window.UseProxyChecked())
-        m_transfer->UseHttpProxy(m_state.ProxyHost, quint16(m_state.ProxyPortNumber));
+        m_transfer->UseHttpProxy(
+            m_state.ProxyHost, quint16(qBound(0, int(m_state.ProxyPortNumber), 65535)));
     else
         m_transfer->UseSystemProxy();
     ++m_transferGeneration;

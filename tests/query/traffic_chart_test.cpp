@@ -1,11 +1,15 @@
 #include "query/traffic_chart.h"
 #include "support/isolated_home.h"
 
+#include <Q3DBars>
 #include <QApplication>
 #include <QAreaSeries>
+#include <QBar3DSeries>
+#include <QBarDataProxy>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
+#include <QOpenGLContext>
 #include <QValueAxis>
 
 namespace {
@@ -57,7 +61,7 @@ private Q_SLOTS:
     void twoDimensionalChartShowsRowsAndLimit();
     void refillWithFewerRowsLeavesNoStaleMonths();
     void switchingKeepsTheData();
-    void threeDimensionalFallsBackWithoutOpenGL();
+    void threeDimensionalShowsBothSeriesOrFallsBack();
 };
 
 void TrafficChartTest::hiddenUntilFirstFill()
@@ -126,22 +130,44 @@ void TrafficChartTest::switchingKeepsTheData()
     QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels().size(), 3);
 }
 
-void TrafficChartTest::threeDimensionalFallsBackWithoutOpenGL()
+void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
 {
-    // The offscreen platform has no OpenGL: the 3D type must leave the 2D chart in place
-    // instead of crashing.
     TrafficChart chart;
     chart.SetChartType(TrafficChart::kType3D);
+    QVERIFY(!chart.Bars3D()); // not made while hidden
     chart.FillTrafficChart(kRows, 1300.0f);
     QVERIFY(chart.isVisible());
     QCOMPARE(chart.ChartType(), TrafficChart::kType3D);
-    QVERIFY(!chart.Showing3D());
-    QVERIFY(!chart.Bars3D());
-    QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), Steps(kRows));
 
-    chart.FillTrafficChart({{"mai", 1.0f}}, 2.0f);
-    QCOMPARE(chart.Rows().size(), 1);
+    QOpenGLContext probe;
+    if (!probe.create()) {
+        // No OpenGL (the offscreen platform): the 2D chart stands in instead of a crash.
+        QVERIFY(!chart.Showing3D());
+        QVERIFY(!chart.Bars3D());
+        QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), Steps(kRows));
+        chart.FillTrafficChart({{"mai", 1.0f}}, 2.0f);
+        QCOMPARE(chart.Rows().size(), 1);
+        QVERIFY(!chart.Showing3D());
+        return;
+    }
+
+    QVERIFY(chart.Showing3D());
+    QVERIFY(chart.Bars3D());
+    QCOMPARE(chart.Bars3D()->barSpacing(), QSizeF(0, 0));
+    const QBarDataProxy* proxy = chart.Bars3D()->seriesList().constFirst()->dataProxy();
+    QCOMPARE(proxy->rowLabels(), (QStringList {"Traffic", "Limit"}));
+    QCOMPARE(proxy->columnLabels(), (QStringList {"april 2004", "mai 2004", "juni 2004"}));
+    QCOMPARE(proxy->itemAt(0, 2)->value(), 1234.56f);
+    QCOMPARE(proxy->itemAt(1, 0)->value(), 1300.0f);
+
+    // Both views follow every fill, whichever is on screen.
+    chart.SetChartType(TrafficChart::kType2D);
     QVERIFY(!chart.Showing3D());
+    chart.FillTrafficChart({{"juli 2004", 5.0f}}, 10.0f);
+    chart.SetChartType(TrafficChart::kType3D);
+    QVERIFY(chart.Showing3D());
+    QCOMPARE(proxy->columnLabels(), QStringList {"juli 2004"});
+    QCOMPARE(proxy->itemAt(1, 0)->value(), 10.0f);
 }
 
 QUORVANE_TEST_MAIN(TrafficChartTest, QApplication)

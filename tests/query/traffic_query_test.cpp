@@ -82,6 +82,7 @@ private Q_SLOTS:
     void crossHostRedirectGetsNoCredentials();
     void windows1252PageReadsUmlauts();
     void longPageIsReadWhole();
+    void readErrorIsReportedOnce();
 
 private:
     // Starts a query and waits until its evaluation has run, then a little more so that a
@@ -491,6 +492,20 @@ void TrafficQueryTest::longPageIsReadWhole()
     QCOMPARE(rows.constFirst(), (TrafficRow {"monat 1", 1.5f}));
     QCOMPARE(rows.constLast(), (TrafficRow {"monat 2000", 2000.5f}));
     QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void TrafficQueryTest::readErrorIsReportedOnce()
+{
+    // A "response complete" without a readable response: the first read fails.
+    m_query->InetCtrl_StateChanged(TransferClient::kStateResponseComplete);
+    QTest::qWait(50);
+    ExpectOneFailure();
+    QCOMPARE(m_window->statusTexts, QStringList({" Erhalte Daten ...", kFailureStatus}));
+
+    // States other than 11 and 12 change nothing.
+    m_query->InetCtrl_StateChanged(8);
+    QCOMPARE(m_prompts->shown.size(), 1);
+    QCOMPARE(m_window->statusTexts.size(), 2);
 }
 
 QUORVANE_TEST_MAIN(TrafficQueryTest, QCoreApplication)
