@@ -151,8 +151,10 @@ bool TrafficChart::Ensure3D()
 void TrafficChart::Fill2D()
 {
     m_chart2D->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart2D->axes())
+    for (QAbstractAxis* axis : m_chart2D->axes()) {
         m_chart2D->removeAxis(axis);
+        delete axis; // the chart hands a removed axis back to us
+    }
 
     const qsizetype n = m_rows.size();
     auto* traffic = new QLineSeries;
@@ -162,6 +164,7 @@ void TrafficChart::Fill2D()
         traffic->append(qreal(i + 1), qreal(m_rows[i].traffic));
     }
     auto* area = new QAreaSeries(traffic);
+    traffic->setParent(area); // the area does not own its line
     area->setName(QString::fromUtf8(kTrafficSeries));
     auto* limit = new QLineSeries;
     limit->setName(QString::fromUtf8(kLimitSeries));
