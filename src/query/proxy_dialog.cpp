@@ -1,3 +1,40 @@
 #include "query/proxy_dialog.h"
 
-void EditProxySettings(ProgramState&, Prompts&) { }
+#include "app/program_state.h"
+#include "app/prompts.h"
+#include "query/proxy_entry.h"
+#include "system/settings_store.h"
+
+namespace {
+
+const char kTitle[] = "Quorvane: Proxy-Einstellungen";
+const char kPrompt[] = "Hier können Sie die Proxy-Einstellungen vornehmen. Geben Sie den Namen "
+                       "(oder die IP) des Proxys sowie den zu verwendenden Port durch einen "
+                       "Doppelpunkt getrennt ein. (Beispiel: MeinProxy:8080 oder "
+                       "192.168.0.1:1180).";
+const char kRetryQuestion[]
+    = "Ihre Eingabe war leider fehlerhaft. Möchten Sie es nochmal versuchen?";
+
+} // namespace
+
+void EditProxySettings(ProgramState& state, Prompts& prompts)
+{
+    for (;;) {
+        // A repeated dialog offers the stored values again, not the rejected entry.
+        const QString entry = TrimBlanks(prompts.InputBox(QString::fromUtf8(kPrompt),
+            QString::fromUtf8(kTitle), ProxyEntryText(state.ProxyHost, state.ProxyPortNumber)));
+        if (entry.isEmpty())
+            return;
+        if (const std::optional<ProxyEntry> proxy = ParseProxyEntry(entry)) {
+            state.ProxyPortNumber = proxy->port;
+            state.ProxyHost = proxy->host;
+            SaveAppSetting(QStringLiteral("ProxyName"), state.ProxyHost);
+            SaveAppSetting(QStringLiteral("ProxyPort"), state.ProxyPortNumber);
+            return;
+        }
+        const Prompts::Answer answer = prompts.Message(
+            QString::fromUtf8(kRetryQuestion), Prompts::Icon::Warning, Prompts::Buttons::YesNo);
+        if (answer != Prompts::Answer::Yes)
+            return;
+    }
+}

@@ -4,9 +4,16 @@
 
 #include <QWidget>
 
+class QChart;
+class QChartView;
+class QStackedLayout;
+class Q3DBars;
+
 // The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
-// Hidden until the first fill.
-class TrafficChart : public QWidget {
+// Hidden until the first fill. The 3D view is made when it is first needed on screen; where
+// no OpenGL context can be had the 2D chart stands in for it.
+class TrafficChart : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kType3D = 6;
@@ -15,14 +22,36 @@ public:
     explicit TrafficChart(QWidget* parent = nullptr);
     ~TrafficChart() override;
 
+    // Any type other than kType3D means the 2D chart.
     void SetChartType(int type);
     int ChartType() const { return m_chartType; }
     void FillTrafficChart(const TrafficRows& rows, float limit);
     const TrafficRows& Rows() const { return m_rows; }
     float Limit() const { return m_limit; }
 
+    // Whether the 3D view is the one on screen (false while 2D, or when 3D is unavailable).
+    bool Showing3D() const;
+    // The 2D chart, always there; the 3D graph once made, else null.
+    QChart* Chart2D() const { return m_chart2D; }
+    Q3DBars* Bars3D() const { return m_bars; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ApplyType();
+    bool Ensure3D();
+    void Fill2D();
+    void Fill3D();
+
     int m_chartType = kType2D;
     TrafficRows m_rows;
     float m_limit = 0;
+
+    QStackedLayout* m_stack;
+    QChartView* m_view2D;
+    QChart* m_chart2D;
+    QWidget* m_container3D = nullptr;
+    Q3DBars* m_bars = nullptr;
+    bool m_3DUnavailable = false;
 };

@@ -8,13 +8,15 @@
 struct ProgramState;
 class Prompts;
 class TrafficWindow;
+class TransferClient;
 
 // Fetches the statistics page, follows the transfer, evaluates the page and fills the chart.
-class TrafficQuery : public QObject {
+class TrafficQuery : public QObject
+{
     Q_OBJECT
 public:
-    TrafficQuery(ProgramState& state, TrafficWindow& window, Prompts& prompts,
-        QObject* parent = nullptr);
+    TrafficQuery(
+        ProgramState& state, TrafficWindow& window, Prompts& prompts, QObject* parent = nullptr);
     ~TrafficQuery() override;
 
     // Starts one request unless one is running or the credentials are incomplete.
@@ -28,8 +30,20 @@ public:
     // Evaluates a page (complete) or a failure text (not complete).
     void EvaluateTrafficPage(const QString& page, bool complete);
 
+    // The transfer itself, e.g. to shorten its time-out in tests.
+    TransferClient& Transfer() { return *m_transfer; }
+
+public Q_SLOTS:
+    // The transfer's state changes: 11 failed, 12 response complete; others are ignored.
+    void InetCtrl_StateChanged(int state);
+
 private:
+    void ReadResponseBody();
+
     ProgramState& m_state;
     TrafficWindow& m_window;
     Prompts& m_prompts;
+    TransferClient* m_transfer;
+    // Counts starts and cancels, so that a body loop notices that its transfer is gone.
+    quint64 m_transferGeneration = 0;
 };

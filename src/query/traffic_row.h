@@ -4,7 +4,8 @@
 #include <QString>
 
 // One month of the statistics table.
-struct TrafficRow {
+struct TrafficRow
+{
     QString label; // lower case, as on the page, surrounding blanks kept
     float traffic = 0; // megabytes
 

@@ -5,7 +5,8 @@
 #include <QString>
 
 // What the traffic query needs of the main window. Form1 implements it; tests use a fake.
-class TrafficWindow {
+class TrafficWindow
+{
 public:
     virtual ~TrafficWindow() = default;
 

@@ -8,13 +8,13 @@
 void UseIsolatedHome();
 
 // Like QTEST_MAIN / QTEST_GUILESS_MAIN, with an isolated home.
-#define QUORVANE_TEST_MAIN(TestClass, AppClass)                                                  \
-    int main(int argc, char** argv)                                                             \
-    {                                                                                           \
-        UseIsolatedHome();                                                                      \
-        AppClass app(argc, argv);                                                               \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                \
-        TestClass tc;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                   \
+#define QUORVANE_TEST_MAIN(TestClass, AppClass)                                                    \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        UseIsolatedHome();                                                                         \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

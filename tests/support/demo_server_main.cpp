@@ -1,0 +1,72 @@
+// The sample statistics server behind "make demo". It serves a statistics page on 127.0.0.1
+// behind demo credentials and writes a Quorvane.INI whose fields point at it, so that a copy
+// of the program beside that INI checks this server.
+
+#include "support/loopback_http_server.h"
+#include "system/ini_file.h"
+#include "util/scramble.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+const char kLogin[] = "demo";
+const char kPassword[] = "quorvane-demo";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Beispiel-Statistikserver für die Vorführung von Quorvane"));
+    parser.addHelpOption();
+    const QCommandLineOption pageOption(QStringLiteral("page"),
+        QStringLiteral("Statistikseite, die ausgeliefert wird"), QStringLiteral("datei"));
+    const QCommandLineOption iniOption(QStringLiteral("ini"),
+        QStringLiteral("Quorvane.INI, die auf diesen Server eingestellt wird"),
+        QStringLiteral("datei"));
+    const QCommandLineOption limitOption(QStringLiteral("limit"),
+        QStringLiteral("Traffic-Limit in MB (Vorgabe 1300)"), QStringLiteral("mb"),
+        QStringLiteral("1300"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port (Vorgabe: ein freier)"), QStringLiteral("port"), QStringLiteral("0"));
+    parser.addOptions({pageOption, iniOption, limitOption, portOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    QFile pageFile(parser.value(pageOption));
+    if (!pageFile.open(QIODevice::ReadOnly)) {
+        err << "Die Statistikseite kann nicht gelesen werden: " << pageFile.fileName() << '\n';
+        return 2;
+    }
+
+    LoopbackHttpServer server;
+    server.RequireCredentials(QString::fromUtf8(kLogin), QString::fromUtf8(kPassword));
+    server.SetReply("/logs/traffic.html", CannedReply::Page(pageFile.readAll()));
+    if (!server.Listen(QHostAddress::LocalHost, quint16(parser.value(portOption).toUInt()))) {
+        err << "Der Server kann nicht gestartet werden.\n";
+        return 2;
+    }
+
+    if (parser.isSet(iniOption)) {
+        const QString ini = parser.value(iniOption);
+        const QString common = QStringLiteral("common");
+        WriteIniValue(common, QStringLiteral("0"), ScrambleText(server.Authority(), true), ini);
+        WriteIniValue(
+            common, QStringLiteral("1"), ScrambleText(parser.value(limitOption), true), ini);
+        WriteIniValue(
+            common, QStringLiteral("2"), ScrambleText(QString::fromUtf8(kLogin), true), ini);
+        WriteIniValue(
+            common, QStringLiteral("3"), ScrambleText(QString::fromUtf8(kPassword), true), ini);
+    }
+
+    QTextStream out(stdout);
+    out << "http://" << server.Authority() << "/logs/traffic.html" << Qt::endl;
+    out << "Login: " << kLogin << "  Passwort: " << kPassword << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+// One HTTP request head as a loopback fixture received it.
+struct ReceivedRequest
+{
+    QByteArray method;
+    QByteArray target; // as on the request line: a path, or an absolute address via a proxy
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    // The value of a header, matched without regard to case; empty when absent.
+    QByteArray Header(const QByteArray& name) const;
+    bool HasHeader(const QByteArray& name) const;
+    // The path of the target, without query.
+    QByteArray Path() const;
+    // User name and password of "Authorization: Basic ...", split at the first colon.
+    std::optional<std::pair<QString, QString>> BasicCredentials() const;
+    // Everything of the head after the request line, as received.
+    QByteArray rawHeaders;
+};
+
+// Parses a complete head (request line and headers, up to and without the empty line).
+std::optional<ReceivedRequest> ParseRequestHead(const QByteArray& head);
