@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# An autostart run shows nothing but its tray icon; a press on the icon shows the window.
+# Runs the real program on a virtual screen with trayer as the notification area.
+# Usage: autostart_tray.sh PROGRAM DEMO_SERVER PAGE
+set -euo pipefail
+program=$1 demo_server=$2 page=$3
+
+work=$(mktemp -d)
+cleanup() {
+    kill $(jobs -p) 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/app" "$work/home/.config"
+cp "$program" "$work/app/quorvane"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# Stored credentials, pointing at a loopback server; a limit so high that no warning comes.
+"$demo_server" --page "$page" --ini "$work/app/Quorvane.INI" --limit 1000000 >"$work/server.log" 2>&1 &
+for _ in $(seq 50); do [ -s "$work/app/Quorvane.INI" ] && break; sleep 0.1; done
+
+cat >"$work/session.sh" <<'SESSION'
+set -euo pipefail
+work=$1
+trayer --edge top --align right --widthtype request --height 32 --transparent false &
+sleep 1
+"$work/app/quorvane" /AUTOSTART &
+pid=$!
+
+visible_main() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null || true; }
+tray_icon() {
+    # The icon is the program's only small window embedded in the tray.
+    local w
+    for w in $(xdotool search --pid "$pid" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ] && [ "$WIDTH" -gt 1 ]; then
+            echo "$w"
+            return
+        fi
+    done
+}
+
+icon=
+for _ in $(seq 100); do
+    icon=$(tray_icon)
+    [ -n "$icon" ] && break
+    sleep 0.1
+done
+[ -n "$icon" ] || { echo "no tray icon appeared"; exit 1; }
+sleep 0.5
+if [ -n "$(visible_main)" ]; then
+    echo "the main window is visible in an autostart run"
+    exit 1
+fi
+
+xdotool mousemove --window "$icon" 5 5 click 1
+for _ in $(seq 50); do
+    [ -n "$(visible_main)" ] && break
+    sleep 0.1
+done
+[ -n "$(visible_main)" ] || { echo "a press on the tray icon did not show the window"; exit 1; }
+import -window root "$work/after-press.png" 2>/dev/null || true
+kill "$pid"
+echo "tray icon shown, window hidden until the press, shown after it"
+SESSION
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"
