@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/program_end.h"
 #include "app/program_state.h"
 #include "app/qt_prompts.h"
 #include "connection/connection_probe.h"
@@ -20,14 +21,10 @@ void LoadGermanStandardTexts(QApplication& app, QTranslator& translator)
 // The program ends with its main window; an about dialog still open keeps it until closed.
 void EndWithMainWindow(QApplication& app, const Form1& form)
 {
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != &form && window->isVisible() && window->isWindow()
-            && window->windowType() != Qt::ToolTip) {
-            app.setQuitOnLastWindowClosed(true);
-            return;
-        }
-    }
-    QCoreApplication::quit();
+    if (OtherWindowKeepsProgram(form))
+        app.setQuitOnLastWindowClosed(true);
+    else
+        QCoreApplication::quit();
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "app/clickable_image.h"
 #include "app/form1.h"
 #include "app/program_state.h"
-#include "app/form1_fixture.h"
 #include "query/traffic_chart.h"
+#include "support/fake_connection_probe.h"
+#include "support/isolated_home.h"
+#include "support/scripted_prompts.h"
 #include "system/ini_file.h"
 #include "system/settings_store.h"
-#include "support/isolated_home.h"
 #include "util/app_path.h"
 #include "util/scramble.h"
 
@@ -16,15 +17,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
-class TestForm1 : public QObject {
+class TestForm1 : public QObject
+{
     Q_OBJECT
 
-    struct Run {
+    struct Run
+    {
         ProgramState state;
-        RecordingPrompts prompts;
-        StaticProbe probe;
+        ScriptedPrompts prompts;
+        FakeConnectionProbe probe;
         std::unique_ptr<Form1> form;
         bool loaded = false;
 
@@ -35,14 +39,22 @@ class TestForm1 : public QObject {
         }
     };
 
+    static int InputCount(const ScriptedPrompts& prompts)
+    {
+        return int(std::count_if(prompts.shown.cbegin(), prompts.shown.cend(),
+            [](const ScriptedPrompts::Shown& s) { return s.isInput; }));
+    }
     static QString IniPath() { return AppPath() + QStringLiteral("Quorvane.INI"); }
-    static QString Stored(const QString& key) { return GetAppSetting(key, QStringLiteral("<none>")); }
+    static QString Stored(const QString& key)
+    {
+        return GetAppSetting(key, QStringLiteral("<none>"));
+    }
     static void StoreFields(const QString& domain, const QString& login, const QString& password)
     {
         const QStringList values = {domain, QStringLiteral("1000"), login, password};
         for (int i = 0; i < 4; ++i)
-            WriteIniValue(QStringLiteral("common"), QString::number(i), ScrambleText(values[i], true),
-                IniPath());
+            WriteIniValue(QStringLiteral("common"), QString::number(i),
+                ScrambleText(values[i], true), IniPath());
     }
 
 private Q_SLOTS:
@@ -75,8 +87,8 @@ private Q_SLOTS:
         QVERIFY(!run.state.AutostartRun);
         QCOMPARE(run.state.ProxyHost, QStringLiteral("MeinProxy"));
         QCOMPARE(run.state.ProxyPortNumber, 8080);
-        QVERIFY(run.prompts.messages.isEmpty());
-        QVERIFY(run.prompts.inputPrompts.isEmpty());
+        QVERIFY(run.prompts.Messages().isEmpty());
+        QVERIFY(InputCount(run.prompts) == 0);
         QCOMPARE(run.state.IniFile, IniPath());
     }
 
@@ -86,9 +98,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("useProxy");
         QTest::addColumn<bool>("proxyEnabled");
         QTest::addColumn<bool>("proxyTicked");
-        QTest::newRow("LAN 1, proxy 1") << "1" << "1" << true << true;
-        QTest::newRow("LAN 0, proxy 1") << "0" << "1" << false << false;
-        QTest::newRow("LAN 1, proxy 0") << "1" << "0" << true << false;
+        QTest::newRow("LAN 1, proxy 1") << "1"
+                                        << "1" << true << true;
+        QTest::newRow("LAN 0, proxy 1") << "0"
+                                        << "1" << false << false;
+        QTest::newRow("LAN 1, proxy 0") << "1"
+                                        << "0" << true << false;
     }
     void storedOptions()
     {
@@ -105,7 +120,7 @@ private Q_SLOTS:
         // Start-up clears the box but does not rewrite the stored option, nor asks for a proxy.
         QCOMPARE(Stored(QStringLiteral("UseProxy")), useProxy);
         QCOMPARE(Stored(QStringLiteral("LAN")), lan);
-        QVERIFY(run.prompts.inputPrompts.isEmpty());
+        QVERIFY(InputCount(run.prompts) == 0);
     }
 
     void storedChartTypeAndProxy()
@@ -132,13 +147,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("autostart");
-        QTest::newRow("switch") << "/AUTOSTART" << "geheim" << true;
-        QTest::newRow("small letters, blanks around") << "  /autostart  " << "geheim" << true;
-        QTest::newRow("blank password counts") << "/AUTOSTART" << " " << true;
-        QTest::newRow("empty password") << "/AUTOSTART" << "" << false;
-        QTest::newRow("further word") << "/AUTOSTART jetzt" << "geheim" << false;
-        QTest::newRow("no switch") << "" << "geheim" << false;
-        QTest::newRow("other switch") << "/START" << "geheim" << false;
+        QTest::newRow("switch") << "/AUTOSTART"
+                                << "geheim" << true;
+        QTest::newRow("small letters, blanks around") << "  /autostart  "
+                                                      << "geheim" << true;
+        QTest::newRow("blank password counts") << "/AUTOSTART"
+                                               << " " << true;
+        QTest::newRow("empty password") << "/AUTOSTART"
+                                        << "" << false;
+        QTest::newRow("further word") << "/AUTOSTART jetzt"
+                                      << "geheim" << false;
+        QTest::newRow("no switch") << ""
+                                   << "geheim" << false;
+        QTest::newRow("other switch") << "/START"
+                                      << "geheim" << false;
     }
     void autostartDecision()
     {
@@ -155,16 +177,17 @@ private Q_SLOTS:
     void outdatedInternetComponentsEndTheProgram()
     {
         ProgramState state;
-        RecordingPrompts prompts;
-        StaticProbe probe;
-        probe.level = 0;
+        ScriptedPrompts prompts;
+        FakeConnectionProbe probe;
+        probe.SetLevel(0);
         Form1 form(state, prompts, probe);
         QVERIFY(!form.Form_Load(QString()));
-        QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(prompts.messages[0].text,
-            QStringLiteral("Ihr System ist nicht aktuell genug:\r\rSie müssen zumindest den Internet "
-                           "Explorer V4.0 installiert haben!"));
-        QCOMPARE(prompts.messages[0].icon, Prompts::Icon::Critical);
+        QCOMPARE(prompts.Messages().size(), 1);
+        QCOMPARE(prompts.Messages()[0].text,
+            QStringLiteral(
+                "Ihr System ist nicht aktuell genug:\r\rSie müssen zumindest den Internet "
+                "Explorer V4.0 installiert haben!"));
+        QCOMPARE(prompts.Messages()[0].icon, Prompts::Icon::Critical);
         QVERIFY(!form.isVisible());
         QVERIFY(!state.LoadComplete);
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("<none>"));
@@ -181,24 +204,25 @@ private Q_SLOTS:
             form.PropTB[3]->setFocus();
             form.PropTB[3]->insert(QStringLiteral("päß"));
             form.PropTB[0]->setFocus(); // focus moves to another control of the window
-            const QString stored = ReadIniValue(QStringLiteral("common"), QStringLiteral("3"),
-                QStringLiteral("<none>"), IniPath());
+            const QString stored = ReadIniValue(
+                QStringLiteral("common"), QStringLiteral("3"), QStringLiteral("<none>"), IniPath());
             QCOMPARE(stored.size(), 4 * 6);
             QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(stored).hasMatch());
             QCOMPARE(ScrambleText(stored, false), QStringLiteral("päß"));
 
             // Leaving the empty domain field stores the key group alone and keeps "Prüfen" off.
             form.PropTB[2]->setFocus();
-            QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
-                         .size(),
+            QCOMPARE(
+                ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
+                    .size(),
                 6);
             QVERIFY(!form.Btn(0)->isEnabled());
 
             // Leaving a field unchanged validates it again: a fresh key each time.
             form.PropTB[3]->setFocus();
             form.PropTB[1]->setFocus();
-            const QString again = ReadIniValue(QStringLiteral("common"), QStringLiteral("3"),
-                QString(), IniPath());
+            const QString again
+                = ReadIniValue(QStringLiteral("common"), QStringLiteral("3"), QString(), IniPath());
             QVERIFY(again != stored);
             QCOMPARE(ScrambleText(again, false), QStringLiteral("päß"));
         }
@@ -234,8 +258,8 @@ private Q_SLOTS:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QStringLiteral("<none>"),
-                     IniPath()),
+        QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"),
+                     QStringLiteral("<none>"), IniPath()),
             QStringLiteral("<none>"));
     }
 
@@ -246,10 +270,10 @@ private Q_SLOTS:
         form.UsingLANChk->setChecked(true);
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("1"));
         QVERIFY(form.ProxyChk->isEnabled());
-        QVERIFY(run.prompts.inputPrompts.isEmpty());
+        QVERIFY(InputCount(run.prompts) == 0);
 
         form.ProxyChk->setChecked(true); // the dialog is cancelled
-        QCOMPARE(run.prompts.inputPrompts.size(), 1);
+        QCOMPARE(InputCount(run.prompts), 1);
         QVERIFY(form.ProxyChk->isChecked());
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("1"));
 
@@ -258,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(!form.ProxyChk->isEnabled());
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("0"));
-        QCOMPARE(run.prompts.inputPrompts.size(), 1);
+        QCOMPARE(InputCount(run.prompts), 1);
     }
 
     void hideButtonKeepsTheAutostartRun()
