@@ -70,7 +70,10 @@ TrafficChart::TrafficChart(QWidget* parent)
     m_chart2D->setTitleFont(ArialFont(12));
     m_chart2D->legend()->setVisible(true);
     m_chart2D->legend()->setFont(ArialFont(9));
-    m_chart2D->legend()->setAlignment(Qt::AlignRight);
+    // The pane is narrow: the legend goes below, and the chart uses the whole pane.
+    m_chart2D->legend()->setAlignment(Qt::AlignBottom);
+    m_chart2D->setMargins(QMargins(2, 2, 2, 2));
+    m_chart2D->setBackgroundRoundness(0);
     m_view2D->setChart(m_chart2D);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_stack->addWidget(m_view2D);
@@ -183,11 +186,15 @@ void TrafficChart::Fill2D()
     for (qsizetype i = 0; i < n; ++i)
         months->append(labels[i], qreal(i + 1));
     months->setRange(0, qreal(std::max<qsizetype>(n, 1)));
+    // Upright month names fit however many months the page lists.
+    months->setLabelsAngle(-90);
+    months->setLabelsFont(ArialFont(7));
     auto* megabytes = new QValueAxis;
     megabytes->setTitleText(QString::fromUtf8(kValueAxisTitle));
     megabytes->setRange(0, qreal(TopValue(m_rows, m_limit)));
     megabytes->applyNiceNumbers();
     megabytes->setLabelFormat(QStringLiteral("%.0f"));
+    megabytes->setLabelsFont(ArialFont(7));
 
     m_chart2D->addAxis(months, Qt::AlignBottom);
     m_chart2D->addAxis(megabytes, Qt::AlignLeft);
