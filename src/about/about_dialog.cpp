@@ -1,8 +1,8 @@
 #include "about/about_dialog.h"
 
 #include "about/about_texts.h"
-#include "about/banner_image.h"
 #include "about/wrapping_button.h"
+#include "app/clickable_image.h"
 #include "app/twips.h"
 #include "resources/artwork.h"
 #include "system/help_links.h"
@@ -76,14 +76,13 @@ InfoForm::InfoForm(QWidget* parent)
     setTabOrder(m_btn[1], m_btn[0]);
     setTabOrder(m_btn[0], m_btn[3]);
 
-    auto* image = new BannerImage(this);
+    auto* image = new ClickableImage(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(TwipsRect(90, 120, 915, 6135));
     image->setPixmap(AboutBanner(image->size()));
-    image->setScaledContents(true);
     image->setToolTip(QStringLiteral(
         "Klicken Sie hier, um noch mehr interessante Velmorin-Programme kennenzulernen ..."));
-    connect(image, &BannerImage::clicked, this, [] { OpenMakerSite(); });
+    connect(image, &ClickableImage::Clicked, this, [] { OpenMakerSite(); });
     m_image = image;
 
     // Load: position, caption, info text.

@@ -1,5 +1,6 @@
 #include "app/clickable_image.h"
 #include "app/form1.h"
+#include "app/form1_run.h"
 #include "app/program_state.h"
 #include "query/traffic_chart.h"
 #include "support/fake_connection_probe.h"
@@ -24,45 +25,25 @@ class TestForm1 : public QObject
 {
     Q_OBJECT
 
-    struct Run
-    {
-        ProgramState state;
-        ScriptedPrompts prompts;
-        FakeConnectionProbe probe;
-        std::unique_ptr<Form1> form;
-        bool loaded = false;
-
-        explicit Run(const QString& commandLine = QString())
-        {
-            form = std::make_unique<Form1>(state, prompts, probe);
-            loaded = form->Form_Load(commandLine);
-        }
-    };
+    using Run = Form1Run;
 
     static int InputCount(const ScriptedPrompts& prompts)
     {
         return int(std::count_if(prompts.shown.cbegin(), prompts.shown.cend(),
             [](const ScriptedPrompts::Shown& s) { return s.isInput; }));
     }
-    static QString IniPath() { return AppPath() + QStringLiteral("Quorvane.INI"); }
+    static QString IniPath() { return Form1Run::IniPath(); }
     static QString Stored(const QString& key)
     {
         return GetAppSetting(key, QStringLiteral("<none>"));
     }
     static void StoreFields(const QString& domain, const QString& login, const QString& password)
     {
-        const QStringList values = {domain, QStringLiteral("1000"), login, password};
-        for (int i = 0; i < 4; ++i)
-            WriteIniValue(QStringLiteral("common"), QString::number(i),
-                ScrambleText(values[i], true), IniPath());
+        Form1Run::StoreFields(domain, QStringLiteral("1000"), login, password);
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QFile::remove(IniPath());
-        QSettings(QStringLiteral("Velmorin Software"), QStringLiteral("Quorvane")).clear();
-    }
+    void init() { Form1Run::ForgetEverything(); }
 
     void firstStart()
     {

@@ -1,5 +1,6 @@
 #include "about/about_dialog.h"
 #include "app/form1.h"
+#include "app/form1_run.h"
 #include "app/program_end.h"
 #include "app/program_state.h"
 #include "query/traffic_chart.h"
@@ -8,6 +9,7 @@
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/scripted_prompts.h"
+#include "support/test_files.h"
 #include "system/ini_file.h"
 #include "system/settings_store.h"
 #include "tray/tray_icon.h"
@@ -33,24 +35,7 @@ const QString kQuestion
 
 QByteArray WorkedExample()
 {
-    QFile file(qEnvironmentVariable("QUORVANE_TEST_DATA") + QStringLiteral("/worked_example.html"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("worked_example.html is missing");
-    return file.readAll();
-}
-
-QString IniPath()
-{
-    return AppPath() + QStringLiteral("Quorvane.INI");
-}
-
-// Stores domain, limit, login and password as a user would have left them.
-void StoreFields(const QString& domain, const QString& limit)
-{
-    const QStringList values = {domain, limit, kLogin, kPassword};
-    for (int i = 0; i < 4; ++i)
-        WriteIniValue(
-            QStringLiteral("common"), QString::number(i), ScrambleText(values[i], true), IniPath());
+    return TestDataFile(QStringLiteral("worked_example.html"));
 }
 
 } // namespace
@@ -59,41 +44,28 @@ class TestForm1Lifecycle : public QObject
 {
     Q_OBJECT
 
-    // One run of the program; the ticker is driven by hand.
-    struct Run
-    {
-        ProgramState state;
-        ScriptedPrompts prompts;
-        FakeConnectionProbe probe;
-        std::unique_ptr<Form1> form;
-
-        explicit Run(const QString& commandLine)
-        {
-            form = std::make_unique<Form1>(state, prompts, probe);
-            form->Ticker.stop();
-            QVERIFY(form->Form_Load(commandLine));
-        }
-        void Ticks(int count)
-        {
-            for (int i = 0; i < count; ++i)
-                form->Ticker_Timer();
-        }
-    };
+    using Run = Form1Run;
 
     std::unique_ptr<LoopbackHttpServer> m_server;
 
     void Serve(const CannedReply& reply, const QString& limit = QStringLiteral("100000"))
     {
         m_server->SetReply("/logs/traffic.html", reply);
-        StoreFields(m_server->Authority(), limit);
+        Form1Run::StoreFields(m_server->Authority(), limit, kLogin, kPassword);
+    }
+    // A server that takes the request and never answers: the transfer keeps running.
+    void ServeStalled()
+    {
+        CannedReply stall = CannedReply::Page(WorkedExample());
+        stall.delivery = CannedReply::Delivery::Stall;
+        Serve(stall);
     }
     int Requests() const { return int(m_server->Requests().size()); }
 
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(IniPath());
-        QSettings(QStringLiteral("Velmorin Software"), QStringLiteral("Quorvane")).clear();
+        Form1Run::ForgetEverything();
         m_server = std::make_unique<LoopbackHttpServer>();
         m_server->RequireCredentials(kLogin, kPassword);
         QVERIFY(m_server->Listen());
@@ -102,9 +74,7 @@ private Q_SLOTS:
 
     void normalRunNeverAsksTheProbe()
     {
-        CannedReply stall = CannedReply::Page(WorkedExample());
-        stall.delivery = CannedReply::Delivery::Stall;
-        Serve(stall);
+        ServeStalled();
         Run run {QString()};
         run.probe.GoOnline(QStringLiteral("Mein Provider"));
         run.form->Btn(0)->click();
@@ -216,9 +186,7 @@ private Q_SLOTS:
 
     void closeBoxHidesWithoutQuestion()
     {
-        CannedReply stall = CannedReply::Page(WorkedExample());
-        stall.delivery = CannedReply::Delivery::Stall;
-        Serve(stall);
+        ServeStalled();
         Run run {QString()};
         run.form->Btn(0)->click();
         QVERIFY(run.form->Query().StillExecuting());
@@ -233,9 +201,7 @@ private Q_SLOTS:
 
     void endAsksWhileATransferRuns()
     {
-        CannedReply stall = CannedReply::Page(WorkedExample());
-        stall.delivery = CannedReply::Delivery::Stall;
-        Serve(stall);
+        ServeStalled();
         Run run {QString()};
         run.form->Btn(0)->click();
         QVERIFY(run.form->Query().StillExecuting());

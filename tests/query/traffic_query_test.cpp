@@ -7,6 +7,7 @@
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
 #include "support/scripted_prompts.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QNetworkReply>
@@ -22,14 +23,6 @@ const QString kFailureMessage = QString::fromUtf8(
     "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\r\rBitte "
     "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
 const QByteArray kPath = "/logs/traffic.html";
-
-QByteArray DataFile(const QString& name)
-{
-    QFile file(qEnvironmentVariable("QUORVANE_TEST_DATA") + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test page %s", qPrintable(name));
-    return file.readAll();
-}
 
 QString WarningText(float traffic, float limit)
 {
@@ -110,7 +103,7 @@ void TrafficQueryTest::init()
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->Listen());
     m_server->RequireCredentials(kLogin, kPassword);
-    m_server->SetReply(kPath, CannedReply::Page(DataFile("worked_example.html")));
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
 
     m_state = std::make_unique<ProgramState>();
     m_window = std::make_unique<FakeTrafficWindow>();
@@ -196,7 +189,7 @@ void TrafficQueryTest::limitDecidesTheWarning()
 
 void TrafficQueryTest::warningComesOncePerRun()
 {
-    const QString page = QString::fromUtf8(DataFile("worked_example.html"));
+    const QString page = QString::fromUtf8(TestDataFile("worked_example.html"));
     // An evaluation that runs while the warning is still open stays silent.
     m_prompts->whileOpen = [&] {
         QVERIFY(m_state->LimitWarningShown);
@@ -258,13 +251,13 @@ void TrafficQueryTest::failuresGiveOneMessage_data()
     QTest::addColumn<int>("code"); // the transfer's failure code, 0 when it is no failure
 
     // Pages that would evaluate if the broken transfer were taken for a complete one.
-    const QByteArray page = DataFile("worked_example.html");
+    const QByteArray page = TestDataFile("worked_example.html");
     const QByteArray padded = page + QByteArray(4 * page.size(), ' ');
 
     QTest::newRow("not the statistics")
-        << CannedReply::Page(DataFile("login_page.html")) << kPassword << 0;
+        << CannedReply::Page(TestDataFile("login_page.html")) << kPassword << 0;
     QTest::newRow("401 wrong password") << CannedReply::Page(page) << "falsch" << 0;
-    QTest::newRow("404") << CannedReply::Status(404, "Not Found", DataFile("login_page.html"))
+    QTest::newRow("404") << CannedReply::Status(404, "Not Found", TestDataFile("login_page.html"))
                          << kPassword << 0;
     QTest::newRow("500 with the page's words") << CannedReply::Status(500, "Internal Server Error",
         "traffic-auswertung") << kPassword << 0;
@@ -351,7 +344,7 @@ void TrafficQueryTest::failedAutostartRunGoesOn()
     m_state->AutostartRun = true;
     m_state->AutoQueryStarted = true;
     m_window->autoUnload = true;
-    m_server->SetReply(kPath, CannedReply::Page(DataFile("login_page.html")));
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("login_page.html")));
     QVERIFY(RunQuery());
 
     ExpectOneFailure();
@@ -371,7 +364,7 @@ void TrafficQueryTest::startIsRefusedWhileBusyOrIncomplete()
     QCOMPARE(m_server->ConnectionCount(), 0);
 
     m_window->fields[3] = kPassword;
-    CannedReply slow = CannedReply::Page(DataFile("worked_example.html"));
+    CannedReply slow = CannedReply::Page(TestDataFile("worked_example.html"));
     slow.delivery = CannedReply::Delivery::Slow;
     m_server->SetReply(kPath, slow);
     m_query->StartTrafficQuery();
@@ -400,7 +393,7 @@ void TrafficQueryTest::cancelStopsSilently()
     QVERIFY(m_window->fills.isEmpty());
 
     // And the next check works as usual.
-    m_server->SetReply(kPath, CannedReply::Page(DataFile("worked_example.html")));
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
     QVERIFY(RunQuery());
     QCOMPARE(m_window->fills.size(), 1);
 }
@@ -436,7 +429,7 @@ void TrafficQueryTest::untickedProxyIsBypassed()
 void TrafficQueryTest::sameHostRedirectKeepsCredentials()
 {
     m_server->SetReply(kPath, CannedReply::Redirect("/logs/neu.html", 301));
-    m_server->SetReply("/logs/neu.html", CannedReply::Page(DataFile("worked_example.html")));
+    m_server->SetReply("/logs/neu.html", CannedReply::Page(TestDataFile("worked_example.html")));
     QVERIFY(RunQuery());
 
     QCOMPARE(m_server->Requests().size(), 2);
@@ -449,7 +442,7 @@ void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
     LoopbackHttpServer other;
     if (!other.Listen(QHostAddress("127.0.0.2")))
         QSKIP("127.0.0.2 is not available as a loopback address here");
-    other.SetReply(kPath, CannedReply::Page(DataFile("worked_example.html")));
+    other.SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
     m_server->SetReply(
         kPath, CannedReply::Redirect("http://" + other.Authority().toLatin1() + kPath));
     QVERIFY(RunQuery());

@@ -1,6 +1,7 @@
 #include "exec_arguments.h"
 #include "recording_prompts.h"
 #include "support/isolated_home.h"
+#include "support/test_files.h"
 #include "system/autostart.h"
 #include "system/autostart_command.h"
 #include "system/registry.h"
@@ -21,12 +22,6 @@ QString EntryFile()
 QString StoreFolder()
 {
     return UserConfigFolder() + QStringLiteral("/Velmorin Software/registry");
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The main window's wiring: every change of the box runs its click handler.

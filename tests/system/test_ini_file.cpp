@@ -1,4 +1,5 @@
 #include "support/isolated_home.h"
+#include "support/test_files.h"
 #include "system/file_exists.h"
 #include "system/ini_file.h"
 #include "util/app_path.h"
@@ -15,12 +16,6 @@ namespace {
 
 const QString kSection = QStringLiteral("common");
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {

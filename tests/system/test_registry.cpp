@@ -1,4 +1,5 @@
 #include "support/isolated_home.h"
+#include "support/test_files.h"
 #include "system/registry.h"
 #include "system/registry_autostart_entries.h"
 
@@ -24,12 +25,6 @@ QString StoreFile()
 QString AutostartFolder()
 {
     return UserConfigFolder() + QStringLiteral("/autostart");
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
