@@ -6,6 +6,8 @@
 #include "support/fake_connection_probe.h"
 #include "support/isolated_home.h"
 #include "support/scripted_prompts.h"
+#include "support/test_files.h"
+#include "system/autostart_entry.h"
 #include "system/ini_file.h"
 #include "system/settings_store.h"
 #include "util/app_path.h"
@@ -14,10 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 #include <memory>
 
@@ -264,6 +268,36 @@ private Q_SLOTS:
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("0"));
         QCOMPARE(InputCount(run.prompts), 1);
+    }
+
+    void autostartBoxFollowsTheEntry()
+    {
+        const QString entry
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/autostart/Quorvane.desktop");
+        {
+            Run run;
+            QVERIFY(!run.form->AutoStartChk->isChecked());
+            QVERIFY(!QFile::exists(entry));
+            run.form->AutoStartChk->setChecked(true);
+            QVERIFY(AutostartExists(kAutostartName, false, false));
+            QVERIFY(FileBytes(entry).contains("/AUTOSTART"));
+        }
+        // The next start ticks the box from the entry and leaves the entry as it is.
+        const QByteArray written = FileBytes(entry);
+        QFile entryFile(entry);
+        QVERIFY(entryFile.open(QIODevice::ReadWrite));
+        QVERIFY(entryFile.setFileTime(
+            QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+        entryFile.close();
+        {
+            Run run;
+            QVERIFY(run.form->AutoStartChk->isChecked());
+            QCOMPARE(FileBytes(entry), written);
+            QCOMPARE(QFileInfo(entry).lastModified().date(), QDate(2020, 1, 1));
+            run.form->AutoStartChk->setChecked(false);
+            QVERIFY(!QFile::exists(entry));
+        }
     }
 
     void hideButtonKeepsTheAutostartRun()
