@@ -43,9 +43,9 @@ public:
     void MakeDir(const QString& path) { QVERIFY(QDir().mkpath(m_dir.path() + '/' + path)); }
 
     // "name:type[:devtype[:extra entry]]", as the kernel shows the interface in /sys/class/net.
-    void AddInterface(const QString& spec)
+    void AddInterface(const QString& description)
     {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+        const QStringList parts = description.split(QLatin1Char(':'));
         const QString dir = QStringLiteral("sys/class/net/") + parts[0];
         MakeDir(dir);
         if (!parts.value(1).isEmpty())
@@ -161,8 +161,8 @@ void TestRouteProbe::connection()
     tree.Write(QStringLiteral("proc/net/route"), routes);
     if (!ipv6Routes.isEmpty())
         tree.Write(QStringLiteral("proc/net/ipv6_route"), ipv6Routes);
-    for (const QString& spec : interfaces)
-        tree.AddInterface(spec);
+    for (const QString& description : interfaces)
+        tree.AddInterface(description);
 
     const RouteProbe probe(tree.Proc(), tree.Sys());
     QCOMPARE(probe.ComponentLevel(), 5);
