@@ -53,6 +53,9 @@ public:
     // A closing request for which the program (or the session) is the reason.
     void RequestClose(CloseReason reason);
     bool IsUnloaded() const { return m_unloaded; }
+    // The desktop session ends (logout, shutdown): asks like "&Ende" while a transfer runs,
+    // when asking is allowed. False when the user keeps the program; the logout is cancelled.
+    bool SessionEnding(bool mayAsk);
 
     // TrafficWindow
     QString FieldText(int index) const override;

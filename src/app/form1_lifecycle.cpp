@@ -105,21 +105,28 @@ void Form1::closeEvent(QCloseEvent* event)
     Form_Unload();
 }
 
-void Form1::OnCommitDataRequest(QSessionManager& manager)
+bool Form1::SessionEnding(bool mayAsk)
 {
     if (m_unloaded)
-        return;
+        return true;
     SaveWindowPlacement(*this);
-    if (m_query->StillExecuting() && manager.allowsInteraction()) {
-        const bool end = ConfirmEndWhileBusy();
+    if (mayAsk && !ConfirmEndWhileBusy())
+        return false;
+    Form_Unload();
+    hide();
+    return true;
+}
+
+void Form1::OnCommitDataRequest(QSessionManager& manager)
+{
+    // Ask for interaction only when there is something to ask.
+    const bool mayAsk = !m_unloaded && m_query->StillExecuting() && manager.allowsInteraction();
+    const bool end = SessionEnding(mayAsk);
+    if (mayAsk) {
         if (!end)
             manager.cancel();
         manager.release();
-        if (!end)
-            return;
     }
-    Form_Unload();
-    hide();
 }
 
 void Form1::Form_Unload()

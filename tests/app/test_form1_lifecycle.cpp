@@ -225,6 +225,26 @@ private Q_SLOTS:
         QVERIFY(!run.form->Tray().IsHooked());
     }
 
+    void sessionEndAsksWhileATransferRuns()
+    {
+        ServeStalled();
+        Run run {QString()};
+        run.form->Btn(0)->click();
+        run.form->hide(); // in the notification area, as usual at logout
+        run.prompts.answers = {Prompts::Answer::No};
+        QVERIFY(!run.form->SessionEnding(true));
+        QCOMPARE(run.prompts.Messages().size(), 1);
+        QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
+        QVERIFY(!run.form->IsUnloaded());
+        QVERIFY(run.form->Query().StillExecuting());
+
+        run.prompts.answers = {Prompts::Answer::Yes};
+        QVERIFY(run.form->SessionEnding(true));
+        QVERIFY(run.form->IsUnloaded());
+        QVERIFY(!run.form->Query().StillExecuting());
+        QVERIFY(!run.form->Tray().HasIcon(0));
+    }
+
     void endWithoutTransferDoesNotAsk()
     {
         Run run {QString()};
