@@ -9,6 +9,7 @@
 #include "resources/artwork.h"
 #include "tray/tray_icon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,7 +83,12 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     Ticker.start();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Hiding during the base class's destruction still reports focus changes; they must not
+    // reach the handlers of a window that is already half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 QPushButton* Form1::Btn(int index) const
 {
