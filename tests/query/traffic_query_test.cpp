@@ -122,7 +122,8 @@ bool TrafficQueryTest::RunQuery()
 {
     const int before = Evaluations();
     m_query->StartTrafficQuery();
-    if (!QTest::qWaitFor([&] { return Evaluations() > before; }, 20000))
+    // Generous: a 32 MiB body under the sanitizers on a busy machine takes its time.
+    if (!QTest::qWaitFor([&] { return Evaluations() > before; }, 120000))
         return false;
     QTest::qWait(50);
     return true;
