@@ -122,6 +122,8 @@ bool Form1::Form_Load(const QString& commandLine)
     if (m_state.AutostartRun)
         hide();
     m_state.LoadComplete = true;
+    // The domain field is first in the tab order and has the focus when the window appears.
+    PropTB[0]->setFocus();
     if (!m_state.AutostartRun)
         show();
     return true;

@@ -75,6 +75,9 @@ private Q_SLOTS:
         QVERIFY(run.prompts.Messages().isEmpty());
         QVERIFY(InputCount(run.prompts) == 0);
         QCOMPARE(run.state.IniFile, IniPath());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.PropTB[0]);
     }
 
     void storedOptions_data()
