@@ -7,13 +7,20 @@
 #include "util/scramble.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <map>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: the machine is shared, and time spent waiting for a core would
+// otherwise count against whichever loop happened to be preempted.
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 const QString& Page(qsizetype chars, qsizetype months = 0)
 {
@@ -39,14 +46,16 @@ double MemchrSeconds(const QString& page)
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
         int passes = 0;
-        const auto start = Clock::now();
-        std::chrono::duration<double> spent {};
+        const double start = CpuSeconds();
+        double spent = 0;
         do {
-            benchmark::DoNotOptimize(MemchrPass(page));
-            ++passes;
-            spent = Clock::now() - start;
-        } while (spent.count() < 0.02);
-        best = std::min(best, spent.count() / passes);
+            // Batches, so that reading the clock costs nothing next to a 1 KB pass.
+            for (int batch = 0; batch < 64; ++batch)
+                benchmark::DoNotOptimize(MemchrPass(page));
+            passes += 64;
+            spent = CpuSeconds() - start;
+        } while (spent < 0.02);
+        best = std::min(best, spent / passes);
     }
     return best;
 }
@@ -54,17 +63,15 @@ double MemchrSeconds(const QString& page)
 template <auto Evaluate> void EvaluatePage(benchmark::State& state, const QString& page)
 {
     const double floor = MemchrSeconds(page);
-    double total = 0;
+    const double start = CpuSeconds();
     for (auto _ : state) {
-        const auto start = Clock::now();
         auto result = Evaluate(page);
         benchmark::DoNotOptimize(result);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
     }
+    const double total = CpuSeconds() - start;
     state.SetBytesProcessed(state.iterations() * page.size() * qsizetype(sizeof(QChar)));
     state.counters["chars"] = double(page.size());
+    // Time per evaluation over the best memchr pass, both in CPU time.
     state.counters["x_memchr"] = total / double(state.iterations()) / floor;
 }
 
@@ -141,11 +148,11 @@ void BM_FormatPlaceholders_Address(benchmark::State& state)
 
 // 1 KB to 32 MB of page text in steps of 32, so neighbouring sizes show the growth.
 BENCHMARK(BM_Memchr)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
-BENCHMARK(BM_Evaluate)->RangeMultiplier(32)->Range(1 << 10, 32 << 20)->UseManualTime();
-BENCHMARK(BM_EvaluateReference)->RangeMultiplier(32)->Range(1 << 10, 32 << 20)->UseManualTime();
+BENCHMARK(BM_Evaluate)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
+BENCHMARK(BM_EvaluateReference)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_Memchr_32767Months);
-BENCHMARK(BM_Evaluate_32767Months)->UseManualTime();
-BENCHMARK(BM_EvaluateReference_32767Months)->UseManualTime();
+BENCHMARK(BM_Evaluate_32767Months);
+BENCHMARK(BM_EvaluateReference_32767Months);
 BENCHMARK(BM_ScrambleRoundTrip)->Arg(8)->Arg(64)->Arg(1024);
 BENCHMARK(BM_FormatPlaceholders_Warning);
 BENCHMARK(BM_FormatPlaceholders_Address);
