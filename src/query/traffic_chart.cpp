@@ -62,10 +62,21 @@ bool CanHaveOpenGL()
 TrafficChart::TrafficChart(QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
-    , m_view2D(new QChartView(this))
-    , m_chart2D(new QChart)
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
+    hide();
+}
+
+TrafficChart::~TrafficChart() = default;
+
+void TrafficChart::Ensure2D()
+{
+    // Made at the first fill: until then the chart is hidden, and the chart scene with its
+    // axes, fonts and theme would only lengthen the start-up.
+    if (m_view2D)
+        return;
+    m_view2D = new QChartView(this);
+    m_chart2D = new QChart;
     m_chart2D->setTitle(QString::fromUtf8(kTitle));
     m_chart2D->setTitleFont(ArialFont(12));
     m_chart2D->legend()->setVisible(true);
@@ -74,11 +85,7 @@ TrafficChart::TrafficChart(QWidget* parent)
     m_view2D->setChart(m_chart2D);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_stack->addWidget(m_view2D);
-    Fill2D();
-    hide();
 }
-
-TrafficChart::~TrafficChart() = default;
 
 void TrafficChart::SetChartType(int type)
 {
@@ -90,6 +97,7 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
 {
     m_rows = rows;
     m_limit = limit;
+    Ensure2D();
     Fill2D();
     if (m_bars)
         Fill3D();
@@ -114,7 +122,7 @@ void TrafficChart::ApplyType()
     // one for a hidden chart would cost start-up time for nothing.
     if (m_chartType == kType3D && isVisible() && Ensure3D())
         m_stack->setCurrentWidget(m_container3D);
-    else
+    else if (m_view2D)
         m_stack->setCurrentWidget(m_view2D);
 }
 
