@@ -1,17 +1,17 @@
 #include "query/traffic_chart.h"
 
-#include <Q3DBars>
+#include "query/chart3d_view.h"
+
 #include <QAreaSeries>
-#include <QBar3DSeries>
-#include <QBarDataProxy>
-#include <QCategory3DAxis>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QLineSeries>
 #include <QOpenGLContext>
 #include <QStackedLayout>
-#include <QValue3DAxis>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -49,6 +49,28 @@ float TopValue(const TrafficRows& rows, float limit)
     for (const TrafficRow& row : rows)
         top = std::max(top, row.traffic);
     return top > 0 ? top * 1.1f : 1.0f;
+}
+
+// The 3D module is looked up beside the program only; a program run from the build tree
+// (the tests) also finds it where the build put it.
+CreateChart3DViewFunction Chart3DFactory()
+{
+    static const CreateChart3DViewFunction factory = [] {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        QStringList candidates {programDir + QStringLiteral("/" QUORVANE_CHART3D_FILE)};
+        const QString buildDir = QStringLiteral(QUORVANE_CHART3D_BUILD_DIR);
+        if (QDir::cleanPath(programDir + QLatin1Char('/')).startsWith(buildDir + QLatin1Char('/')))
+            candidates.append(buildDir + QStringLiteral("/" QUORVANE_CHART3D_FILE));
+        for (const QString& path : candidates) {
+            QLibrary module(path);
+            // Never unloaded: the views it makes live as long as the program.
+            if (auto create = reinterpret_cast<CreateChart3DViewFunction>(
+                    module.resolve(kCreateChart3DViewSymbol)))
+                return create;
+        }
+        return CreateChart3DViewFunction(nullptr);
+    }();
+    return factory;
 }
 
 bool CanHaveOpenGL()
@@ -99,15 +121,15 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
     m_limit = limit;
     Ensure2D();
     Fill2D();
-    if (m_bars)
-        Fill3D();
+    if (m_view3D)
+        m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
     show();
     ApplyType();
 }
 
 bool TrafficChart::Showing3D() const
 {
-    return m_container3D && m_stack->currentWidget() == m_container3D;
+    return m_view3D && m_stack->currentWidget() == m_view3D->Container();
 }
 
 void TrafficChart::showEvent(QShowEvent* event)
@@ -121,39 +143,32 @@ void TrafficChart::ApplyType()
     // The 3D graph is only made once it is to be seen: it needs a GL context, and making
     // one for a hidden chart would cost start-up time for nothing.
     if (m_chartType == kType3D && isVisible() && Ensure3D())
-        m_stack->setCurrentWidget(m_container3D);
+        m_stack->setCurrentWidget(m_view3D->Container());
     else if (m_view2D)
         m_stack->setCurrentWidget(m_view2D);
 }
 
 bool TrafficChart::Ensure3D()
 {
-    if (m_bars)
+    if (m_view3D)
         return true;
     if (m_3DUnavailable)
         return false;
-    // Without OpenGL the graph cannot draw and crashes when used; keep the 2D chart then.
-    if (!CanHaveOpenGL()) {
+    // Without OpenGL, or without the 3D module, the 2D chart stays.
+    const CreateChart3DViewFunction create = CanHaveOpenGL() ? Chart3DFactory() : nullptr;
+    m_view3D.reset(create ? create(this) : nullptr);
+    if (!m_view3D) {
         m_3DUnavailable = true;
         return false;
     }
-    auto* bars = new Q3DBars;
-    if (!bars->hasContext()) {
-        delete bars;
-        m_3DUnavailable = true;
-        return false;
-    }
-    m_bars = bars;
-    m_bars->setBarSpacing(QSizeF(0.0, 0.0));
-    m_bars->setBarSpacingRelative(false);
-    m_bars->valueAxis()->setTitle(QString::fromUtf8(kValueAxisTitle));
-    m_bars->valueAxis()->setTitleVisible(true);
-    m_bars->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
-    m_bars->addSeries(new QBar3DSeries);
-    m_container3D = QWidget::createWindowContainer(m_bars, this);
-    m_stack->addWidget(m_container3D);
-    Fill3D();
+    m_stack->addWidget(m_view3D->Container());
+    m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
     return true;
+}
+
+Q3DBars* TrafficChart::Bars3D() const
+{
+    return m_view3D ? m_view3D->Bars() : nullptr;
 }
 
 void TrafficChart::Fill2D()
@@ -203,25 +218,4 @@ void TrafficChart::Fill2D()
         series->attachAxis(months);
         series->attachAxis(megabytes);
     }
-}
-
-void TrafficChart::Fill3D()
-{
-    QBar3DSeries* series = m_bars->seriesList().constFirst();
-    // One row per series, one column per month.
-    auto* data = new QBarDataArray;
-    auto* trafficRow = new QBarDataRow;
-    auto* limitRow = new QBarDataRow;
-    for (const TrafficRow& row : m_rows) {
-        trafficRow->append(QBarDataItem(row.traffic));
-        limitRow->append(QBarDataItem(m_limit));
-    }
-    data->append(trafficRow);
-    data->append(limitRow);
-    QStringList months;
-    for (const TrafficRow& row : m_rows)
-        months.append(row.label);
-    series->dataProxy()->resetArray(
-        data, {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, months);
-    m_bars->valueAxis()->setRange(0, TopValue(m_rows, m_limit));
 }

@@ -3,11 +3,13 @@
 #include "query/traffic_row.h"
 
 #include <QWidget>
+#include <memory>
 
 class QChart;
 class QChartView;
 class QStackedLayout;
 class Q3DBars;
+class Chart3DView;
 
 // The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
 // Hidden until the first fill, which makes the 2D chart. The 3D view is made when it is first
@@ -33,7 +35,7 @@ public:
     bool Showing3D() const;
     // The 2D chart once filled, the 3D graph once made; else null.
     QChart* Chart2D() const { return m_chart2D; }
-    Q3DBars* Bars3D() const { return m_bars; }
+    Q3DBars* Bars3D() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,7 +45,6 @@ private:
     void Ensure2D();
     bool Ensure3D();
     void Fill2D();
-    void Fill3D();
 
     int m_chartType = kType2D;
     TrafficRows m_rows;
@@ -52,7 +53,6 @@ private:
     QStackedLayout* m_stack;
     QChartView* m_view2D = nullptr;
     QChart* m_chart2D = nullptr;
-    QWidget* m_container3D = nullptr;
-    Q3DBars* m_bars = nullptr;
+    std::unique_ptr<Chart3DView> m_view3D;
     bool m_3DUnavailable = false;
 };
