@@ -9,6 +9,7 @@
 #include "resources/artwork.h"
 #include "tray/tray_icon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,7 +83,12 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     Ticker.start();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The base destructor closes the window, and the focus moving away from it then reaches
+    // this window's slots after its own part is gone (the sanitizer build reports it).
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 QPushButton* Form1::Btn(int index) const
 {

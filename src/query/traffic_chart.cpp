@@ -97,14 +97,15 @@ void TrafficChart::Ensure2D()
     // axes, fonts and theme would only lengthen the start-up.
     if (m_view2D)
         return;
-    m_view2D = new QChartView(this);
     m_chart2D = new QChart;
     m_chart2D->setTitle(QString::fromUtf8(kTitle));
     m_chart2D->setTitleFont(ArialFont(12));
     m_chart2D->legend()->setVisible(true);
     m_chart2D->legend()->setFont(ArialFont(9));
     m_chart2D->legend()->setAlignment(Qt::AlignRight);
-    m_view2D->setChart(m_chart2D);
+    // Given to the view at its construction: a view made without one makes a chart of its own,
+    // which setChart() then drops without deleting.
+    m_view2D = new QChartView(m_chart2D, this);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_stack->addWidget(m_view2D);
 }
