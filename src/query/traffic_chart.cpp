@@ -1,17 +1,17 @@
 #include "query/traffic_chart.h"
 
-#include <Q3DBars>
+#include "query/chart3d_view.h"
+
 #include <QAreaSeries>
-#include <QBar3DSeries>
-#include <QBarDataProxy>
-#include <QCategory3DAxis>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QLineSeries>
 #include <QOpenGLContext>
 #include <QStackedLayout>
-#include <QValue3DAxis>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -51,6 +51,28 @@ float TopValue(const TrafficRows& rows, float limit)
     return top > 0 ? top * 1.1f : 1.0f;
 }
 
+// The 3D module is looked up beside the program only; a program run from the build tree
+// (the tests) also finds it where the build put it.
+CreateChart3DViewFunction Chart3DFactory()
+{
+    static const CreateChart3DViewFunction factory = [] {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        QStringList candidates {programDir + QStringLiteral("/" QUORVANE_CHART3D_FILE)};
+        const QString buildDir = QStringLiteral(QUORVANE_CHART3D_BUILD_DIR);
+        if (QDir::cleanPath(programDir + QLatin1Char('/')).startsWith(buildDir + QLatin1Char('/')))
+            candidates.append(buildDir + QStringLiteral("/" QUORVANE_CHART3D_FILE));
+        for (const QString& path : candidates) {
+            QLibrary module(path);
+            // Never unloaded: the views it makes live as long as the program.
+            if (auto create = reinterpret_cast<CreateChart3DViewFunction>(
+                    module.resolve(kCreateChart3DViewSymbol)))
+                return create;
+        }
+        return CreateChart3DViewFunction(nullptr);
+    }();
+    return factory;
+}
+
 bool CanHaveOpenGL()
 {
     QOpenGLContext probe;
@@ -62,10 +84,20 @@ bool CanHaveOpenGL()
 TrafficChart::TrafficChart(QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
-    , m_view2D(new QChartView(this))
-    , m_chart2D(new QChart)
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
+    hide();
+}
+
+TrafficChart::~TrafficChart() = default;
+
+void TrafficChart::Ensure2D()
+{
+    // Made at the first fill: until then the chart is hidden, and the chart scene with its
+    // axes, fonts and theme would only lengthen the start-up.
+    if (m_view2D)
+        return;
+    m_chart2D = new QChart;
     m_chart2D->setTitle(QString::fromUtf8(kTitle));
     m_chart2D->setTitleFont(ArialFont(12));
     m_chart2D->legend()->setVisible(true);
@@ -74,14 +106,12 @@ TrafficChart::TrafficChart(QWidget* parent)
     m_chart2D->legend()->setAlignment(Qt::AlignBottom);
     m_chart2D->setMargins(QMargins(2, 2, 2, 2));
     m_chart2D->setBackgroundRoundness(0);
-    m_view2D->setChart(m_chart2D);
+    // Given to the view at its construction: a view made without one makes a chart of its own,
+    // which setChart() then drops without deleting.
+    m_view2D = new QChartView(m_chart2D, this);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_stack->addWidget(m_view2D);
-    Fill2D();
-    hide();
 }
-
-TrafficChart::~TrafficChart() = default;
 
 void TrafficChart::SetChartType(int type)
 {
@@ -93,16 +123,17 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
 {
     m_rows = rows;
     m_limit = limit;
+    Ensure2D();
     Fill2D();
-    if (m_bars)
-        Fill3D();
+    if (m_view3D)
+        m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
     show();
     ApplyType();
 }
 
 bool TrafficChart::Showing3D() const
 {
-    return m_container3D && m_stack->currentWidget() == m_container3D;
+    return m_view3D && m_stack->currentWidget() == m_view3D->Container();
 }
 
 void TrafficChart::showEvent(QShowEvent* event)
@@ -116,39 +147,32 @@ void TrafficChart::ApplyType()
     // The 3D graph is only made once it is to be seen: it needs a GL context, and making
     // one for a hidden chart would cost start-up time for nothing.
     if (m_chartType == kType3D && isVisible() && Ensure3D())
-        m_stack->setCurrentWidget(m_container3D);
-    else
+        m_stack->setCurrentWidget(m_view3D->Container());
+    else if (m_view2D)
         m_stack->setCurrentWidget(m_view2D);
 }
 
 bool TrafficChart::Ensure3D()
 {
-    if (m_bars)
+    if (m_view3D)
         return true;
     if (m_3DUnavailable)
         return false;
-    // Without OpenGL the graph cannot draw and crashes when used; keep the 2D chart then.
-    if (!CanHaveOpenGL()) {
+    // Without OpenGL, or without the 3D module, the 2D chart stays.
+    const CreateChart3DViewFunction create = CanHaveOpenGL() ? Chart3DFactory() : nullptr;
+    m_view3D.reset(create ? create(this) : nullptr);
+    if (!m_view3D) {
         m_3DUnavailable = true;
         return false;
     }
-    auto* bars = new Q3DBars;
-    if (!bars->hasContext()) {
-        delete bars;
-        m_3DUnavailable = true;
-        return false;
-    }
-    m_bars = bars;
-    m_bars->setBarSpacing(QSizeF(0.0, 0.0));
-    m_bars->setBarSpacingRelative(false);
-    m_bars->valueAxis()->setTitle(QString::fromUtf8(kValueAxisTitle));
-    m_bars->valueAxis()->setTitleVisible(true);
-    m_bars->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
-    m_bars->addSeries(new QBar3DSeries);
-    m_container3D = QWidget::createWindowContainer(m_bars, this);
-    m_stack->addWidget(m_container3D);
-    Fill3D();
+    m_stack->addWidget(m_view3D->Container());
+    m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
     return true;
+}
+
+Q3DBars* TrafficChart::Bars3D() const
+{
+    return m_view3D ? m_view3D->Bars() : nullptr;
 }
 
 void TrafficChart::Fill2D()
@@ -202,25 +226,4 @@ void TrafficChart::Fill2D()
         series->attachAxis(months);
         series->attachAxis(megabytes);
     }
-}
-
-void TrafficChart::Fill3D()
-{
-    QBar3DSeries* series = m_bars->seriesList().constFirst();
-    // One row per series, one column per month.
-    auto* data = new QBarDataArray;
-    auto* trafficRow = new QBarDataRow;
-    auto* limitRow = new QBarDataRow;
-    for (const TrafficRow& row : m_rows) {
-        trafficRow->append(QBarDataItem(row.traffic));
-        limitRow->append(QBarDataItem(m_limit));
-    }
-    data->append(trafficRow);
-    data->append(limitRow);
-    QStringList months;
-    for (const TrafficRow& row : m_rows)
-        months.append(row.label);
-    series->dataProxy()->resetArray(
-        data, {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, months);
-    m_bars->valueAxis()->setRange(0, TopValue(m_rows, m_limit));
 }

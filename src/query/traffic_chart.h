@@ -3,15 +3,17 @@
 #include "query/traffic_row.h"
 
 #include <QWidget>
+#include <memory>
 
 class QChart;
 class QChartView;
 class QStackedLayout;
 class Q3DBars;
+class Chart3DView;
 
 // The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
-// Hidden until the first fill. The 3D view is made when it is first needed on screen; where
-// no OpenGL context can be had the 2D chart stands in for it.
+// Hidden until the first fill, which makes the 2D chart. The 3D view is made when it is first
+// needed on screen; where no OpenGL context can be had the 2D chart stands in for it.
 class TrafficChart : public QWidget
 {
     Q_OBJECT
@@ -31,27 +33,26 @@ public:
 
     // Whether the 3D view is the one on screen (false while 2D, or when 3D is unavailable).
     bool Showing3D() const;
-    // The 2D chart, always there; the 3D graph once made, else null.
+    // The 2D chart once filled, the 3D graph once made; else null.
     QChart* Chart2D() const { return m_chart2D; }
-    Q3DBars* Bars3D() const { return m_bars; }
+    Q3DBars* Bars3D() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyType();
+    void Ensure2D();
     bool Ensure3D();
     void Fill2D();
-    void Fill3D();
 
     int m_chartType = kType2D;
     TrafficRows m_rows;
     float m_limit = 0;
 
     QStackedLayout* m_stack;
-    QChartView* m_view2D;
-    QChart* m_chart2D;
-    QWidget* m_container3D = nullptr;
-    Q3DBars* m_bars = nullptr;
+    QChartView* m_view2D = nullptr;
+    QChart* m_chart2D = nullptr;
+    std::unique_ptr<Chart3DView> m_view3D;
     bool m_3DUnavailable = false;
 };

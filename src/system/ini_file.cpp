@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -41,6 +42,18 @@ void CreatePrivateFile(const QString& path)
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// QSettings guards every write with "<file>.lock". A writer killed between creating that file
+// and writing its process id into it leaves a lock whose owner cannot be told; QSettings then
+// waits 30 s for it to go stale, and the window hangs that long at the first change. Such a
+// lock is taken over here after 2 s already; a lock of a live writer is waited for as before.
+void ClearBrokenLock(const QString& path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(2000);
+    if (lock.tryLock(3000))
+        lock.unlock();
 }
 
 bool FolderWritable(const QString& folder)
@@ -86,6 +99,7 @@ void WriteIniValue(
     if (CurrentPath().isEmpty())
         return;
     CreatePrivateFile(CurrentPath());
+    ClearBrokenLock(CurrentPath());
     QSettings ini(CurrentPath(), QSettings::IniFormat);
     // The file is replaced as a whole, so it is never seen half written. Only when the folder
     // refuses the replacement file (a prepared file beside a program in a locked folder) is

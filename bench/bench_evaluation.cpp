@@ -1,0 +1,160 @@
+// The page evaluation against the floor of a single memchr pass over the same UTF-16 buffer;
+// scrambling round trips and placeholder formatting beside it.
+#include "query/page_evaluation.h"
+#include "query/page_evaluation_reference.h"
+#include "statistics_page.h"
+#include "util/placeholders.h"
+#include "util/scramble.h"
+
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// The thread's own CPU time: the machine is shared, and time spent waiting for a core would
+// otherwise count against whichever loop happened to be preempted.
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+const QString& Page(qsizetype chars, qsizetype months = 0)
+{
+    static std::map<std::pair<qsizetype, qsizetype>, QString> pages;
+    QString& page = pages[{chars, months}];
+    if (page.isEmpty()) {
+        page = StatisticsPage(chars, months);
+        if (!EvaluateStatisticsPage(page))
+            qFatal("generated page is not evaluable");
+    }
+    return page;
+}
+
+const void* MemchrPass(const QString& page)
+{
+    // 0xFF is in no code unit of the generated pages: the whole buffer is read.
+    return std::memchr(page.constData(), 0xFF, size_t(page.size()) * sizeof(QChar));
+}
+
+double MemchrSeconds(const QString& page)
+{
+    // The best of a few rounds, each long enough to be timed well.
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        int passes = 0;
+        const double start = CpuSeconds();
+        double spent = 0;
+        do {
+            // Batches, so that reading the clock costs nothing next to a 1 KB pass.
+            for (int batch = 0; batch < 64; ++batch)
+                benchmark::DoNotOptimize(MemchrPass(page));
+            passes += 64;
+            spent = CpuSeconds() - start;
+        } while (spent < 0.02);
+        best = std::min(best, spent / passes);
+    }
+    return best;
+}
+
+template <auto Evaluate> void EvaluatePage(benchmark::State& state, const QString& page)
+{
+    const double floor = MemchrSeconds(page);
+    const double start = CpuSeconds();
+    for (auto _ : state) {
+        auto result = Evaluate(page);
+        benchmark::DoNotOptimize(result);
+    }
+    const double total = CpuSeconds() - start;
+    state.SetBytesProcessed(state.iterations() * page.size() * qsizetype(sizeof(QChar)));
+    state.counters["chars"] = double(page.size());
+    // Time per evaluation over the best memchr pass, both in CPU time.
+    state.counters["x_memchr"] = total / double(state.iterations()) / floor;
+}
+
+void BM_Memchr(benchmark::State& state)
+{
+    const QString& page = Page(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MemchrPass(page));
+    state.SetBytesProcessed(state.iterations() * page.size() * qsizetype(sizeof(QChar)));
+}
+
+void BM_Evaluate(benchmark::State& state)
+{
+    EvaluatePage<EvaluateStatisticsPage>(state, Page(state.range(0)));
+}
+
+void BM_EvaluateReference(benchmark::State& state)
+{
+    EvaluatePage<EvaluateStatisticsPageReference>(state, Page(state.range(0)));
+}
+
+constexpr qsizetype kMaxMonths = 32767;
+
+void BM_Memchr_32767Months(benchmark::State& state)
+{
+    const QString& page = Page(0, kMaxMonths);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MemchrPass(page));
+    state.SetBytesProcessed(state.iterations() * page.size() * qsizetype(sizeof(QChar)));
+}
+
+void BM_Evaluate_32767Months(benchmark::State& state)
+{
+    EvaluatePage<EvaluateStatisticsPage>(state, Page(0, kMaxMonths));
+}
+
+void BM_EvaluateReference_32767Months(benchmark::State& state)
+{
+    EvaluatePage<EvaluateStatisticsPageReference>(state, Page(0, kMaxMonths));
+}
+
+void BM_ScrambleRoundTrip(benchmark::State& state)
+{
+    QString text;
+    for (qsizetype i = 0; i < state.range(0); ++i)
+        text += QChar(u"Passwort-äöü#1"[i % 14]);
+    for (auto _ : state) {
+        const QString back = ScrambleText(ScrambleText(text, true), false);
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_FormatPlaceholders_Warning(benchmark::State& state)
+{
+    const QString warning = QString::fromUtf8(
+        "Warnung:\\n\\nDas Traffic-Limit für diese Website liegt bei %2 MB.\\n\\nZurzeit sind "
+        "bereits %1 MB aufgelaufen!");
+    const QStringList values = {QStringLiteral("1234,56"), QStringLiteral("1300")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatPlaceholders(warning, values));
+}
+
+void BM_FormatPlaceholders_Address(benchmark::State& state)
+{
+    const QString address = QStringLiteral("http://%2:%3@%1/logs/traffic.html");
+    const QStringList values
+        = {QStringLiteral("www.beispiel.de"), QStringLiteral("kunde"), QStringLiteral("geheim\\n")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatPlaceholders(address, values));
+}
+
+} // namespace
+
+// 1 KB to 32 MB of page text in steps of 32, so neighbouring sizes show the growth.
+BENCHMARK(BM_Memchr)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
+BENCHMARK(BM_Evaluate)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
+BENCHMARK(BM_EvaluateReference)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
+BENCHMARK(BM_Memchr_32767Months);
+BENCHMARK(BM_Evaluate_32767Months);
+BENCHMARK(BM_EvaluateReference_32767Months);
+BENCHMARK(BM_ScrambleRoundTrip)->Arg(8)->Arg(64)->Arg(1024);
+BENCHMARK(BM_FormatPlaceholders_Warning);
+BENCHMARK(BM_FormatPlaceholders_Address);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Start-up time and idle memory of the real program on a virtual screen, beside a minimal Qt
+# window built in the same tree and measured in the same run.
+#
+#   bench/startup.sh [BUILD_DIR]        (default build/; RUNS=5 runs per variant)
+#
+# Per variant and run: the time from the start to the main window being visible, VmRSS 3 s
+# later, and the wake-ups of all the process's threads (context switches) over the next 5 s
+# of idling. For the program in its 2D and its 3D chart setting it then presses "&Prüfen"
+# against a loopback statistics server and reads VmRSS again 3 s after the chart is filled.
+# Each run has its own HOME/XDG_CONFIG_HOME and its own copy of the program (its INI lives
+# beside it). Prints one line per variant with the medians.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${RUNS:-5}
+program=$build/quorvane
+minimal=$build/minimal_window
+demo_server=$build/quorvane_demo_server
+page=$root/tests/data/demo_traffic.html
+for f in "$program" "$minimal" "$demo_server"; do
+    [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }
+done
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-startup.XXXXXX")
+xvfb_pid=
+app_pid=
+server_pid=
+cleanup() {
+    for pid in $app_pid $server_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A screen of our own; -displayfd tells which number was free.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -1 "$work/display")
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null || { echo "no virtual screen" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+switches() {
+    # Voluntary and involuntary context switches of every thread of the process.
+    cat /proc/"$1"/task/*/status 2>/dev/null \
+        | awk '/ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
+}
+visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One run: prints "shown_ms idle_rss_kb wakeups_per_s threads checked_rss_kb|- cpu_ms".
+measure() {
+    local variant=$1 run=$2
+    local dir=$work/$variant-$run
+    mkdir -p "$dir/app" "$dir/home/.config" "$dir/run"
+    chmod 700 "$dir/run"
+    local binary=$minimal
+    if [ "$variant" != minimal ]; then
+        cp "$program" "$dir/app/quorvane"
+        cp "$build/quorvane_chart3d.so" "$dir/app/"
+        binary=$dir/app/quorvane
+        mkdir -p "$dir/home/.config/Velmorin Software"
+        printf '[General]\n3D=%s\n' "$([ "$variant" = 3d ] && echo 1 || echo 0)" \
+            >"$dir/home/.config/Velmorin Software/Quorvane.conf"
+        # Stored fields that point at the loopback server; a limit too high for a warning.
+        "$demo_server" --page "$page" --ini "$dir/app/Quorvane.INI" --limit 1000000 \
+            >"$dir/server.txt" 2>&1 &
+        server_pid=$!
+        for _ in $(seq 100); do [ -s "$dir/app/Quorvane.INI" ] && break; sleep 0.05; done
+    fi
+
+    local start shown window
+    start=$(now_ms)
+    HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_RUNTIME_DIR=$dir/run \
+        no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 "$binary" >"$dir/out.log" 2>&1 &
+    app_pid=$!
+    window=
+    for _ in $(seq 2000); do
+        window=$(visible_window "$app_pid")
+        [ -n "$window" ] && break
+        sleep 0.002
+    done
+    shown=$(($(now_ms) - start))
+    [ -n "$window" ] || { echo "no window: $variant" >&2; cat "$dir/out.log" >&2; exit 1; }
+    local cpu
+    cpu=$(cpu_ms "$app_pid")
+
+    sleep 3
+    local rss threads before after checked=
+    rss=$(rss_kb "$app_pid")
+    threads=$(ls "/proc/$app_pid/task" | wc -l)
+    before=$(switches "$app_pid")
+    sleep 5
+    after=$(switches "$app_pid")
+
+    if [ "$variant" != minimal ]; then
+        # A click on "&Prüfen" (its mnemonic is shared with "Autosto&p"): the button's middle,
+        # in pixels from the window's corner. The chart appears once the page is evaluated.
+        xdotool mousemove --window "$window" 383 296 click 1
+        sleep 3
+        checked=$(rss_kb "$app_pid")
+    fi
+    echo "$shown $rss $(((after - before) / 5)) $threads ${checked:--} $cpu"
+
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid"
+        wait "$server_pid" 2>/dev/null || true
+        server_pid=
+    fi
+}
+
+printf '%-8s %9s %12s %12s %14s %8s %15s\n' variant shown_ms cpu_at_shown idle_rss_MB \
+    wakeups_per_s threads checked_rss_MB
+declare -A shown_median
+for variant in minimal 2d 3d; do
+    : >"$work/$variant.txt"
+    for run in $(seq "$runs"); do
+        measure "$variant" "$run" >>"$work/$variant.txt"
+    done
+    shown=$(awk '{ print $1 }' "$work/$variant.txt" | median)
+    rss=$(awk '{ print $2 }' "$work/$variant.txt" | median)
+    wake=$(awk '{ print $3 }' "$work/$variant.txt" | median)
+    threads=$(awk '{ print $4 }' "$work/$variant.txt" | median)
+    cpu=$(awk '{ print $6 }' "$work/$variant.txt" | median)
+    checked=-
+    [ "$variant" = minimal ] || checked=$(awk '{ print $5 }' "$work/$variant.txt" | median)
+    shown_median[$variant]=$shown
+    printf '%-8s %9s %12s %12s %14s %8s %15s\n' "$variant" "$shown" "$cpu" \
+        "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "$wake" "$threads" \
+        "$([ "$checked" = - ] && echo - || awk -v k="$checked" 'BEGIN { printf "%.1f", k / 1024 }')"
+done
+for variant in 2d 3d; do
+    awk -v p="${shown_median[$variant]}" -v m="${shown_median[minimal]}" -v v="$variant" \
+        'BEGIN { printf "start-up %s / minimal window: %.2fx\n", v, p / m }'
+done
