@@ -7,8 +7,8 @@
 #include "util/scramble.h"
 
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 namespace {

@@ -38,15 +38,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A screen of our own; -displayfd tells which number was free.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$work/display")
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-xdotool getdisplaygeometry >/dev/null || { echo "no virtual screen" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+# A screen of our own; -displayfd tells which number was free. Started again when it is gone
+# (the machine is shared, and another screen may have taken the number meanwhile).
+start_screen() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    : >"$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    export DISPLAY=:$(head -1 "$work/display")
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    xdotool getdisplaygeometry >/dev/null || { echo "no virtual screen" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+}
+start_screen
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -93,7 +102,19 @@ measure() {
         sleep 0.002
     done
     shown=$(($(now_ms) - start))
-    [ -n "$window" ] || { echo "no window: $variant" >&2; cat "$dir/out.log" >&2; exit 1; }
+    if [ -z "$window" ]; then
+        echo "no window: $variant" >&2
+        cat "$dir/out.log" >&2
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+        app_pid=
+        if [ -n "$server_pid" ]; then
+            kill "$server_pid" 2>/dev/null || true
+            wait "$server_pid" 2>/dev/null || true
+            server_pid=
+        fi
+        return 1
+    fi
     local cpu
     cpu=$(cpu_ms "$app_pid")
 
@@ -130,7 +151,12 @@ declare -A shown_median
 for variant in minimal 2d 3d; do
     : >"$work/$variant.txt"
     for run in $(seq "$runs"); do
-        measure "$variant" "$run" >>"$work/$variant.txt"
+        for attempt in 1 2 3; do
+            measure "$variant" "$run" >>"$work/$variant.txt" && break
+            [ "$attempt" -lt 3 ] || exit 1
+            echo "retrying on a fresh screen" >&2
+            start_screen
+        done
     done
     shown=$(awk '{ print $1 }' "$work/$variant.txt" | median)
     rss=$(awk '{ print $2 }' "$work/$variant.txt" | median)
