@@ -1,10 +1,10 @@
 // The page evaluation against the floor of a single memchr pass over the same UTF-16 buffer;
 // scrambling round trips and placeholder formatting beside it.
-#include "query/page_evaluation.h"
-#include "query/page_evaluation_reference.h"
+#include "core/page_evaluation.h"
+#include "core/page_evaluation_reference.h"
+#include "core/placeholders.h"
+#include "core/scramble.h"
 #include "statistics_page.h"
-#include "util/placeholders.h"
-#include "util/scramble.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The one-pass page evaluation against the step-by-step form it replaced: the same verdict
 // and the same rows, label by label and bit for bit in the traffic, for every text.
+#include "core/page_evaluation.h"
+#include "core/page_evaluation_reference.h"
 #include "fuzz_input.h"
-#include "query/page_evaluation.h"
-#include "query/page_evaluation_reference.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Unscrambling takes any text without harm and gives one character per full group before the
 // key group; scrambling any text and unscrambling it gives that text back.
+#include "core/scramble.h"
 #include "fuzz_input.h"
-#include "util/scramble.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Writes the program icon as PNG files, one per size, for the desktop's icon theme:
 // quorvane_icon_tool <folder> <size>...
-#include "resources/artwork.h"
+#include "ui/artwork.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,8 +1,9 @@
-#include "app/form1.h"
-#include "app/program_end.h"
-#include "app/program_state.h"
-#include "app/qt_prompts.h"
-#include "connection/connection_probe.h"
+#include "core/product.h"
+#include "core/program_state.h"
+#include "platform/system_connection_probe.h"
+#include "ui/form1.h"
+#include "ui/program_end.h"
+#include "ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -32,8 +33,8 @@ void EndWithMainWindow(QApplication& app, const Form1& form)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Velmorin Software"));
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setOrganizationName(kMakerName);
+    QApplication::setApplicationName(kProductName);
     QApplication::setApplicationVersion(
         QStringLiteral(QT_STRINGIFY(QUORVANE_VERSION_MAJOR) "." QT_STRINGIFY(
             QUORVANE_VERSION_MINOR) "." QT_STRINGIFY(QUORVANE_VERSION_REVISION)));

@@ -1,6 +1,6 @@
-#include "../system/exec_arguments.h"
+#include "support/exec_arguments.h"
 #include "support/isolated_home.h"
-#include "system/help_links.h"
+#include "ui/help_links.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/connection_probe.h"
+#include "core/connection_probe.h"
 
 #include <QString>
 #include <utility>

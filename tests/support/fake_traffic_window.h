@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/traffic_window.h"
+#include "core/traffic_window.h"
 
 #include <QList>
 #include <QStringList>

@@ -14,7 +14,7 @@ inline QByteArray FileBytes(const QString& path)
 // A sample page from tests/data; a missing one ends the test run.
 inline QByteArray TestDataFile(const QString& name)
 {
-    QFile file(qEnvironmentVariable("QUORVANE_TEST_DATA") + QLatin1Char('/') + name);
+    QFile file(QStringLiteral(QUORVANE_TEST_DATA_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing test data %s", qPrintable(name));
     return file.readAll();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/traffic_outcome.h"
+
+#include <QObject>
+#include <QString>
+
+struct ProgramState;
+class TrafficWindow;
+class TransferClient;
+
+// Fetches the statistics page, follows the transfer and evaluates the page. What follows (the
+// chart, the warning, the end of an autostart run) is up to whoever takes the outcome.
+class TrafficQuery : public QObject
+{
+    Q_OBJECT
+public:
+    TrafficQuery(ProgramState& state, TrafficWindow& window, QObject* parent = nullptr);
+    ~TrafficQuery() override;
+
+    // Starts one request unless one is running or the credentials are incomplete.
+    void StartTrafficQuery();
+    // Status line: one blank, then the text.
+    void ShowStatus(const QString& text);
+    // Cancels a running request and returns once nothing runs any more.
+    void CancelTransfer();
+    // The transfer's running flag.
+    bool StillExecuting() const;
+    // Evaluates a page (complete) or a failure text (not complete) and reports the outcome.
+    void EvaluateTrafficPage(const QString& page, bool complete);
+
+    // The transfer itself, e.g. to shorten its time-out in tests.
+    TransferClient& Transfer() { return *m_transfer; }
+
+Q_SIGNALS:
+    // One per evaluation, as its last step: nothing of this object is touched afterwards.
+    void Evaluated(const TrafficOutcome& outcome);
+
+public Q_SLOTS:
+    // The transfer's state changes: 11 failed, 12 response complete; others are ignored.
+    void InetCtrl_StateChanged(int state);
+
+private:
+    void ReadResponseBody();
+
+    ProgramState& m_state;
+    TrafficWindow& m_window;
+    TransferClient* m_transfer;
+    // Counts starts and cancels, so that a body loop notices that its transfer is gone.
+    quint64 m_transferGeneration = 0;
+};

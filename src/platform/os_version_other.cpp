@@ -1,0 +1,7 @@
+// A platform that does not tell its version: 0.0.0.
+#include "platform/os_version.h"
+
+OsVersionRecord QueryOsVersion()
+{
+    return {};
+}

@@ -1,0 +1,120 @@
+#include "ui/artwork.h"
+#include "core/product.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kDeepBlue(24, 62, 120);
+const QColor kSky(88, 160, 224);
+const QColor kAmber(244, 170, 40);
+
+void PaintSteps(QPainter& p, const QRectF& area, const QColor& fill)
+{
+    // A rising step chart: the program's emblem.
+    static constexpr double kLevels[] = {0.25, 0.45, 0.35, 0.65, 0.85};
+    const double stepWidth = area.width() / std::size(kLevels);
+    QPainterPath path;
+    path.moveTo(area.bottomLeft());
+    double x = area.left();
+    for (const double level : kLevels) {
+        const double y = area.bottom() - level * area.height();
+        path.lineTo(x, y);
+        x += stepWidth;
+        path.lineTo(x, y);
+    }
+    path.lineTo(area.bottomRight());
+    path.closeSubpath();
+    p.fillPath(path, fill);
+}
+
+} // namespace
+
+QImage ProgramIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(size * 0.04, size * 0.04, size * 0.92, size * 0.92);
+    QLinearGradient background(frame.topLeft(), frame.bottomRight());
+    background.setColorAt(0, kSky);
+    background.setColorAt(1, kDeepBlue);
+    p.setPen(Qt::NoPen);
+    p.setBrush(background);
+    p.drawRoundedRect(frame, size * 0.18, size * 0.18);
+    PaintSteps(p, frame.adjusted(size * 0.14, size * 0.2, -size * 0.14, -size * 0.16), Qt::white);
+    // The limit line.
+    p.setPen(QPen(kAmber, qMax(1.0, size * 0.07)));
+    const double limitY = frame.top() + frame.height() * 0.3;
+    p.drawLine(
+        QPointF(frame.left() + size * 0.1, limitY), QPointF(frame.right() - size * 0.1, limitY));
+    return image;
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+    return icon;
+}
+
+namespace {
+
+QPixmap Banner(const QSize& size, const QColor& from, const QColor& to, const QString& title,
+    const QString& subtitle, bool vertical)
+{
+    QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, vertical ? 0 : size.width(), vertical ? size.height() : 0);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    p.fillRect(pixmap.rect(), gradient);
+    const QRectF area(pixmap.rect());
+    PaintSteps(p,
+        vertical ? QRectF(0, area.height() * 0.7, area.width(), area.height() * 0.3)
+                 : QRectF(area.width() * 0.72, 0, area.width() * 0.28, area.height()),
+        QColor(255, 255, 255, 70));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(8, qMin(size.height(), size.width()) / (vertical ? 5 : 3)));
+    p.setFont(font);
+    if (vertical) {
+        p.translate(area.width() / 2, area.height() / 2);
+        p.rotate(-90);
+        const QRectF textArea(-area.height() / 2, -area.width() / 2, area.height(), area.width());
+        p.drawText(textArea, Qt::AlignCenter, title + QLatin1Char('\n') + subtitle);
+    } else {
+        const QRectF textArea = area.adjusted(6, 2, -area.width() * 0.25, -2);
+        p.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft, title);
+        font.setBold(false);
+        font.setPixelSize(qMax(7, font.pixelSize() * 2 / 3));
+        p.setFont(font);
+        p.drawText(textArea, Qt::AlignBottom | Qt::AlignRight, subtitle);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap MakerBanner(const QSize& size)
+{
+    return Banner(size, kDeepBlue, kSky, kMakerName, QStringLiteral("Tools & Infos"), false);
+}
+
+QPixmap PartnerBanner(const QSize& size)
+{
+    return Banner(size, QColor(150, 40, 40), kAmber, QStringLiteral("Magazin"),
+        QStringLiteral("Programme"), false);
+}
+
+QPixmap AboutBanner(const QSize& size)
+{
+    return Banner(
+        size, kDeepBlue, kSky, QStringLiteral("Velmorin"), QStringLiteral("Software"), true);
+}

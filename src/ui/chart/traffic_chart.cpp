@@ -1,0 +1,229 @@
+#include "ui/chart/traffic_chart.h"
+
+#include "ui/chart/chart3d_view.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QLineSeries>
+#include <QOpenGLContext>
+#include <QStackedLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+const char kTitle[] = "Traffic-Auswertung";
+const char kTrafficSeries[] = "Traffic";
+const char kLimitSeries[] = "Limit";
+const char kValueAxisTitle[] = "MB";
+
+QFont ArialFont(int pointSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// The category axis drops a label it already has; months are unique on the page, but a
+// second equal label must still get its own column.
+QStringList UniqueLabels(const TrafficRows& rows)
+{
+    QStringList labels;
+    for (const TrafficRow& row : rows) {
+        QString label = row.label;
+        while (labels.contains(label))
+            label += QChar(0x200B); // zero-width space
+        labels.append(label);
+    }
+    return labels;
+}
+
+float TopValue(const TrafficRows& rows, float limit)
+{
+    float top = limit;
+    for (const TrafficRow& row : rows)
+        top = std::max(top, row.traffic);
+    return top > 0 ? top * 1.1f : 1.0f;
+}
+
+// The 3D module is looked up beside the program only; a program run from the build tree
+// (the tests) also finds it where the build put it.
+CreateChart3DViewFunction Chart3DFactory()
+{
+    static const CreateChart3DViewFunction factory = [] {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        QStringList candidates {programDir + QStringLiteral("/" QUORVANE_CHART3D_FILE)};
+        const QString buildDir = QStringLiteral(QUORVANE_CHART3D_BUILD_DIR);
+        if (QDir::cleanPath(programDir + QLatin1Char('/')).startsWith(buildDir + QLatin1Char('/')))
+            candidates.append(buildDir + QStringLiteral("/" QUORVANE_CHART3D_FILE));
+        for (const QString& path : candidates) {
+            QLibrary module(path);
+            // Never unloaded: the views it makes live as long as the program.
+            if (auto create = reinterpret_cast<CreateChart3DViewFunction>(
+                    module.resolve(kCreateChart3DViewSymbol)))
+                return create;
+        }
+        return CreateChart3DViewFunction(nullptr);
+    }();
+    return factory;
+}
+
+bool CanHaveOpenGL()
+{
+    QOpenGLContext probe;
+    return probe.create();
+}
+
+} // namespace
+
+TrafficChart::TrafficChart(QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QStackedLayout(this))
+{
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    hide();
+}
+
+TrafficChart::~TrafficChart() = default;
+
+void TrafficChart::Ensure2D()
+{
+    // Made at the first fill: until then the chart is hidden, and the chart scene with its
+    // axes, fonts and theme would only lengthen the start-up.
+    if (m_view2D)
+        return;
+    m_chart2D = new QChart;
+    m_chart2D->setTitle(QString::fromUtf8(kTitle));
+    m_chart2D->setTitleFont(ArialFont(12));
+    m_chart2D->legend()->setVisible(true);
+    m_chart2D->legend()->setFont(ArialFont(9));
+    // The pane is narrow: the legend goes below, and the chart uses the whole pane.
+    m_chart2D->legend()->setAlignment(Qt::AlignBottom);
+    m_chart2D->setMargins(QMargins(2, 2, 2, 2));
+    m_chart2D->setBackgroundRoundness(0);
+    // Given to the view at its construction: a view made without one makes a chart of its own,
+    // which setChart() then drops without deleting.
+    m_view2D = new QChartView(m_chart2D, this);
+    m_view2D->setRenderHint(QPainter::Antialiasing);
+    m_stack->addWidget(m_view2D);
+}
+
+void TrafficChart::SetChartType(int type)
+{
+    m_chartType = type == kType3D ? kType3D : kType2D;
+    ApplyType();
+}
+
+void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
+{
+    m_rows = rows;
+    m_limit = limit;
+    Ensure2D();
+    Fill2D();
+    if (m_view3D)
+        m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
+    show();
+    ApplyType();
+}
+
+bool TrafficChart::Showing3D() const
+{
+    return m_view3D && m_stack->currentWidget() == m_view3D->Container();
+}
+
+void TrafficChart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ApplyType();
+}
+
+void TrafficChart::ApplyType()
+{
+    // The 3D graph is only made once it is to be seen: it needs a GL context, and making
+    // one for a hidden chart would cost start-up time for nothing.
+    if (m_chartType == kType3D && isVisible() && Ensure3D())
+        m_stack->setCurrentWidget(m_view3D->Container());
+    else if (m_view2D)
+        m_stack->setCurrentWidget(m_view2D);
+}
+
+bool TrafficChart::Ensure3D()
+{
+    if (m_view3D)
+        return true;
+    if (m_3DUnavailable)
+        return false;
+    // Without OpenGL, or without the 3D module, the 2D chart stays.
+    const CreateChart3DViewFunction create = CanHaveOpenGL() ? Chart3DFactory() : nullptr;
+    m_view3D.reset(create ? create(this) : nullptr);
+    if (!m_view3D) {
+        m_3DUnavailable = true;
+        return false;
+    }
+    m_stack->addWidget(m_view3D->Container());
+    m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
+    return true;
+}
+
+Q3DBars* TrafficChart::Bars3D() const
+{
+    return m_view3D ? m_view3D->Bars() : nullptr;
+}
+
+void TrafficChart::Fill2D()
+{
+    m_chart2D->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart2D->axes()) {
+        m_chart2D->removeAxis(axis);
+        delete axis; // the chart hands a removed axis back to us
+    }
+
+    const qsizetype n = m_rows.size();
+    auto* traffic = new QLineSeries;
+    for (qsizetype i = 0; i < n; ++i) {
+        // One flat step across the month's category.
+        traffic->append(qreal(i), qreal(m_rows[i].traffic));
+        traffic->append(qreal(i + 1), qreal(m_rows[i].traffic));
+    }
+    auto* area = new QAreaSeries(traffic);
+    traffic->setParent(area); // the area does not own its line
+    area->setName(QString::fromUtf8(kTrafficSeries));
+    auto* limit = new QLineSeries;
+    limit->setName(QString::fromUtf8(kLimitSeries));
+    limit->append(0, qreal(m_limit));
+    limit->append(qreal(std::max<qsizetype>(n, 1)), qreal(m_limit));
+    QPen limitPen(Qt::red);
+    limitPen.setWidth(2);
+    limit->setPen(limitPen);
+    m_chart2D->addSeries(area);
+    m_chart2D->addSeries(limit);
+
+    auto* months = new QCategoryAxis;
+    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    months->setStartValue(0);
+    const QStringList labels = UniqueLabels(m_rows);
+    for (qsizetype i = 0; i < n; ++i)
+        months->append(labels[i], qreal(i + 1));
+    months->setRange(0, qreal(std::max<qsizetype>(n, 1)));
+    // Upright month names fit however many months the page lists.
+    months->setLabelsAngle(-90);
+    months->setLabelsFont(ArialFont(7));
+    auto* megabytes = new QValueAxis;
+    megabytes->setTitleText(QString::fromUtf8(kValueAxisTitle));
+    megabytes->setRange(0, qreal(TopValue(m_rows, m_limit)));
+    megabytes->applyNiceNumbers();
+    megabytes->setLabelFormat(QStringLiteral("%.0f"));
+    megabytes->setLabelsFont(ArialFont(7));
+
+    m_chart2D->addAxis(months, Qt::AlignBottom);
+    m_chart2D->addAxis(megabytes, Qt::AlignLeft);
+    for (QAbstractSeries* series : m_chart2D->series()) {
+        series->attachAxis(months);
+        series->attachAxis(megabytes);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/traffic_row.h"
+
+#include <QWidget>
+#include <memory>
+
+class QChart;
+class QChartView;
+class QStackedLayout;
+class Q3DBars;
+class Chart3DView;
+
+// The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
+// Hidden until the first fill, which makes the 2D chart. The 3D view is made when it is first
+// needed on screen; where no OpenGL context can be had the 2D chart stands in for it.
+class TrafficChart : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kType3D = 6;
+    static constexpr int kType2D = 7;
+
+    explicit TrafficChart(QWidget* parent = nullptr);
+    ~TrafficChart() override;
+
+    // Any type other than kType3D means the 2D chart.
+    void SetChartType(int type);
+    int ChartType() const { return m_chartType; }
+    void FillTrafficChart(const TrafficRows& rows, float limit);
+    const TrafficRows& Rows() const { return m_rows; }
+    float Limit() const { return m_limit; }
+
+    // Whether the 3D view is the one on screen (false while 2D, or when 3D is unavailable).
+    bool Showing3D() const;
+    // The 2D chart once filled, the 3D graph once made; else null.
+    QChart* Chart2D() const { return m_chart2D; }
+    Q3DBars* Bars3D() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyType();
+    void Ensure2D();
+    bool Ensure3D();
+    void Fill2D();
+
+    int m_chartType = kType2D;
+    TrafficRows m_rows;
+    float m_limit = 0;
+
+    QStackedLayout* m_stack;
+    QChartView* m_view2D = nullptr;
+    QChart* m_chart2D = nullptr;
+    std::unique_ptr<Chart3DView> m_view3D;
+    bool m_3DUnavailable = false;
+};

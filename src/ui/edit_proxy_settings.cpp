@@ -1,0 +1,41 @@
+#include "ui/edit_proxy_settings.h"
+#include "core/settings_keys.h"
+
+#include "core/program_state.h"
+#include "core/prompts.h"
+#include "core/proxy_entry.h"
+#include "core/settings_store.h"
+
+namespace {
+
+const char kTitle[] = "Quorvane: Proxy-Einstellungen";
+const char kPrompt[] = "Hier können Sie die Proxy-Einstellungen vornehmen. Geben Sie den Namen "
+                       "(oder die IP) des Proxys sowie den zu verwendenden Port durch einen "
+                       "Doppelpunkt getrennt ein. (Beispiel: MeinProxy:8080 oder "
+                       "192.168.0.1:1180).";
+const char kRetryQuestion[]
+    = "Ihre Eingabe war leider fehlerhaft. Möchten Sie es nochmal versuchen?";
+
+} // namespace
+
+void EditProxySettings(ProgramState& state, Prompts& prompts)
+{
+    for (;;) {
+        // A repeated dialog offers the stored values again, not the rejected entry.
+        const QString entry = TrimBlanks(prompts.InputBox(QString::fromUtf8(kPrompt),
+            QString::fromUtf8(kTitle), ProxyEntryText(state.ProxyHost, state.ProxyPortNumber)));
+        if (entry.isEmpty())
+            return;
+        if (const std::optional<ProxyEntry> proxy = ParseProxyEntry(entry)) {
+            state.ProxyPortNumber = proxy->port;
+            state.ProxyHost = proxy->host;
+            StoreSetting(Setting::ProxyName, state.ProxyHost);
+            StoreSetting(Setting::ProxyPort, state.ProxyPortNumber);
+            return;
+        }
+        const Prompts::Answer answer = prompts.Message(
+            QString::fromUtf8(kRetryQuestion), Prompts::Icon::Warning, Prompts::Buttons::YesNo);
+        if (answer != Prompts::Answer::Yes)
+            return;
+    }
+}

@@ -1,0 +1,69 @@
+#include "ui/form1.h"
+
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+QString Shown(QString caption)
+{
+    // The access-key marker is not drawn.
+    return caption.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+// The design's controls were laid out for a small system font. Fonts differ between machines,
+// so take the largest size (from the default down) at which every caption fits its control.
+void Form1::FitCaptionFont()
+{
+    struct Caption
+    {
+        QString text;
+        double room;
+        bool bold;
+    };
+    QList<Caption> captions;
+    const QStyle* s = style();
+    const int boxIndicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
+        + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+    const int buttonMargin = 2 * s->pixelMetric(QStyle::PM_ButtonMargin) + 2;
+    for (const QGroupBox* frame : {Frame1, Frame2, Frame3})
+        captions.append({frame->title(), frame->width() - 12.0, true});
+    for (const QCheckBox* box : {UsingLANChk, ProxyChk, AutoStartChk, AutoUnloadChk, Do3DChartChk})
+        captions.append({Shown(box->text()), double(box->width() - boxIndicator), false});
+    for (const int index : {0, 1, 20, 21, 22}) {
+        const QPushButton* button = Btn(index);
+        captions.append(
+            {Shown(button->text()), double(button->width() - buttonMargin), button->font().bold()});
+    }
+    for (const size_t index : {6u, 7u, 8u, 9u})
+        captions.append({PropTB[index]->text(), PropTB[index]->width() - 8.0, false});
+    captions.append({Label1->text(), double(Label1->width()), false});
+
+    QFont candidate = font();
+    const double designSize = candidate.pointSizeF() > 0 ? candidate.pointSizeF() : 9.0;
+    for (double size = designSize; size >= 6.0; size -= 0.5) {
+        candidate.setPointSizeF(size);
+        QFont bold = candidate;
+        bold.setBold(true);
+        const QFontMetricsF plainMetrics(candidate);
+        const QFontMetricsF boldMetrics(bold);
+        bool fits = true;
+        for (const Caption& caption : captions) {
+            const QFontMetricsF& metrics = caption.bold ? boldMetrics : plainMetrics;
+            if (metrics.horizontalAdvance(caption.text) > caption.room) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits)
+            break;
+    }
+    setFont(candidate);
+}

@@ -1,0 +1,167 @@
+#include "ui/form1.h"
+
+#include "core/connection_state.h"
+#include "core/program_state.h"
+#include "core/prompts.h"
+#include "net/traffic_query.h"
+#include "ui/resize_layout.h"
+#include "ui/tray_icon.h"
+#include "ui/window_placement.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QSessionManager>
+#include <QStatusBar>
+
+namespace {
+
+constexpr qint32 kStatusTimeoutTicks = 30;
+
+void IncrementCounter(qint32& counter)
+{
+    ++counter;
+}
+
+} // namespace
+
+void Form1::Ticker_Timer()
+{
+    if (m_state.AutostartRun && !m_state.AutoQueryStarted) {
+        const bool useLAN = UsingLANChk->checkState() != Qt::Unchecked;
+        if (!ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty()) {
+            m_state.AutoQueryStarted = true;
+            m_query->StartTrafficQuery();
+        }
+    }
+    if (m_state.StatusTimerActive) {
+        IncrementCounter(m_state.StatusTickCount);
+        if (m_state.StatusTickCount >= kStatusTimeoutTicks) {
+            m_query->ShowStatus(QString());
+            m_state.StatusTimerActive = false;
+            m_state.AutoQueryStarted = false;
+        }
+    }
+}
+
+void Form1::TrayIconAction()
+{
+    m_state.AutostartRun = false;
+    ShowWindow();
+}
+
+void Form1::ShowWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void Form1::UnloadWindow()
+{
+    RequestClose(CloseReason::Program);
+}
+
+void Form1::RequestClose(CloseReason reason)
+{
+    if (m_unloaded)
+        return;
+    m_closeReason = reason;
+    close();
+    m_closeReason = CloseReason::User;
+}
+
+bool Form1::ConfirmEndWhileBusy()
+{
+    if (!m_query->StillExecuting())
+        return true;
+    return m_prompts.Message(QStringLiteral("Die Anwendung ist noch aktiv! Wollen Sie wirklich "
+                                            "jetzt abbrechen?"),
+               Prompts::Icon::Question, Prompts::Buttons::YesNo)
+        == Prompts::Answer::Yes;
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    SaveWindowPlacement(*this);
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (m_closeReason == CloseReason::User) {
+        // The close box and the system menu only hide the window; the tray icon stays.
+        event->ignore();
+        hide();
+        return;
+    }
+    if (!ConfirmEndWhileBusy()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form_Unload();
+}
+
+bool Form1::SessionEnding(bool mayAsk)
+{
+    if (m_unloaded)
+        return true;
+    SaveWindowPlacement(*this);
+    if (mayAsk && !ConfirmEndWhileBusy())
+        return false;
+    Form_Unload();
+    hide();
+    return true;
+}
+
+void Form1::OnCommitDataRequest(QSessionManager& manager)
+{
+    // Ask for interaction only when there is something to ask.
+    const bool mayAsk = !m_unloaded && m_query->StillExecuting() && manager.allowsInteraction();
+    const bool end = SessionEnding(mayAsk);
+    if (mayAsk) {
+        if (!end)
+            manager.cancel();
+        manager.release();
+    }
+}
+
+void Form1::Form_Unload()
+{
+    m_unloaded = true;
+    m_tray->TrayIconRemove(0);
+    m_tray->UnhookWindow();
+    m_query->CancelTransfer();
+    Ticker.stop();
+    Q_EMIT Unloaded();
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_statusBar == nullptr)
+        return;
+    // The status line spans the bottom of the window whatever its size.
+    const int statusHeight = m_statusBar->height();
+    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Form1::Form_Resize()
+{
+    // Nothing to adjust before the layout has been recorded, nor while minimized.
+    if (isMinimized() || !m_layoutRecorded)
+        return;
+    ResizeAllControls(LayoutTargets(), 0);
+    CenterNoDataLabel();
+}

@@ -1,0 +1,129 @@
+#include "core/product.h"
+#include "core/settings_keys.h"
+#include "ui/form1.h"
+
+#include "core/connection_state.h"
+#include "core/day_boundaries.h"
+#include "core/ini_file.h"
+#include "core/number_conversion.h"
+#include "core/program_state.h"
+#include "core/prompts.h"
+#include "core/scramble.h"
+#include "core/settings_store.h"
+#include "core/twips.h"
+#include "ui/artwork.h"
+#include "ui/autostart_option.h"
+#include "ui/chart/traffic_chart.h"
+#include "ui/clickable_image.h"
+#include "ui/resize_layout.h"
+#include "ui/tray_icon.h"
+#include "ui/window_placement.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Option values are stored as "0" and "1"; anything that does not read as 0 ticks the box.
+Qt::CheckState StoredCheckState(const QString& stored)
+{
+    return NumberPrefixValue(stored) != 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+qint32 RoundedPort(double value)
+{
+    if (!(std::abs(value) < double(std::numeric_limits<qint32>::max())))
+        return 0;
+    return qint32(std::nearbyint(value));
+}
+
+} // namespace
+
+bool Form1::CredentialsComplete() const
+{
+    return !PropTB[0]->text().isEmpty() && !PropTB[2]->text().isEmpty()
+        && !PropTB[3]->text().isEmpty();
+}
+
+void Form1::CenterNoDataLabel()
+{
+    const double top = (PixelsToTwips(Layer->height()) - PixelsToTwips(Label1->height())) / 2;
+    const double left = (PixelsToTwips(Layer->width()) - PixelsToTwips(Label1->width())) / 2;
+    Label1->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void Form1::ChooseBanner(const QDateTime& programFileTime, const QDateTime& now)
+{
+    if (DayBoundaries(programFileTime, now) > 60) {
+        Image2->hide();
+        return;
+    }
+    Image1->hide();
+    Image2->setGeometry(Image1->geometry());
+    Image2->setPixmap(PartnerBanner(Image2->size()));
+}
+
+ResizeTargets Form1::LayoutTargets()
+{
+    return {this, Frame1, Layer, MyChart, Frame2, Frame3};
+}
+
+bool Form1::Form_Load(const QString& commandLine)
+{
+    setWindowTitle(kProductName);
+    ChooseBanner(QFileInfo(QCoreApplication::applicationFilePath()).lastModified(),
+        QDateTime::currentDateTime());
+    CenterNoDataLabel();
+    MyChart->setGeometry(0, 0, Layer->width(), Layer->height());
+    ResizeAllControls(LayoutTargets(), -1);
+    m_layoutRecorded = true;
+    // The recorded size is also the smallest one; the adjust pass snaps back below it anyway,
+    // but this way dragging the frame smaller does not flicker.
+    setMinimumSize(size());
+    RestoreWindowPlacement(*this);
+
+    m_state.InternetLevel = CheckInternetComponents(m_probe);
+    if (m_state.InternetLevel == 0) {
+        m_prompts.Message(QStringLiteral("Ihr System ist nicht aktuell genug:\r\rSie müssen "
+                                         "zumindest den Internet Explorer V4.0 installiert haben!"),
+            Prompts::Icon::Critical);
+        return false;
+    }
+
+    m_state.IniFile = IniFilePath();
+    for (int i = 0; i < kFieldCount; ++i)
+        PropTB[size_t(i)]->setText(StoredField(i, m_state.IniFile));
+    Btn(0)->setEnabled(CredentialsComplete());
+
+    InitAutostartOption(*AutoStartChk, m_prompts);
+    AutoUnloadChk->setCheckState(StoredCheckState(StoredSetting(Setting::AutoUnload)));
+    Do3DChartChk->setCheckState(StoredCheckState(StoredSetting(Setting::Chart3D)));
+    ProxyChk->setCheckState(StoredCheckState(StoredSetting(Setting::UseProxy)));
+    m_state.ProxyHost = StoredSetting(Setting::ProxyName);
+    m_state.ProxyPortNumber = RoundedPort(NumberPrefixValue(StoredSetting(Setting::ProxyPort)));
+    UsingLANChk->setCheckState(StoredCheckState(StoredSetting(Setting::UsingLAN)));
+    // The third state only exists until start-up has set the box; users toggle two states.
+    UsingLANChk->setTristate(false);
+
+    m_state.AutostartRun
+        = commandLine.trimmed().toUpper() == kAutostartSwitch && CredentialsComplete();
+
+    m_tray->HookWindow(this);
+    m_tray->TrayIconAdd(0, windowIcon(),
+        QLatin1Char(' ') + kProductName + QStringLiteral(": Klicken für Dialog ... "));
+    if (m_state.AutostartRun)
+        hide();
+    m_state.LoadComplete = true;
+    // The domain field is first in the tab order and has the focus when the window appears.
+    PropTB[0]->setFocus();
+    if (!m_state.AutostartRun)
+        show();
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/app_path.h"
+#include "core/find_help_file.h"
+
+#include <QString>
+
+class Prompts;
+
+// Opens the local help of the program in appPath, or says that there is none.
+void ShowHelp(Prompts& prompts, const QString& appPath = AppPath());
+// The maker's web site, maximized.
+void OpenMakerSite();
+// The partner magazine's web site, in a normal window.
+void OpenPartnerSite();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/prompts.h"
+
+class QWidget;
+
+// The real boxes: QMessageBox and QInputDialog.
+class QtPrompts final : public Prompts
+{
+public:
+    explicit QtPrompts(QWidget* parent = nullptr);
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    Answer Message(const QString& text, Icon icon, Buttons buttons) override;
+    QString InputBox(
+        const QString& prompt, const QString& title, const QString& defaultText) override;
+
+private:
+    QWidget* m_parent;
+};

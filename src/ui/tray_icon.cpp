@@ -1,0 +1,76 @@
+#include "ui/tray_icon.h"
+
+#include <QIcon>
+#include <QWidget>
+
+TrayIcon::TrayIcon(QObject* parent)
+    : QObject(parent)
+{ }
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::HookWindow(QWidget* window)
+{
+    m_window = window;
+    m_hooked = true;
+}
+
+void TrayIcon::UnhookWindow()
+{
+    m_window = nullptr;
+    m_hooked = false;
+}
+
+QString TrayIcon::CutToolTip(const QString& tooltip)
+{
+    qsizetype length = qMin<qsizetype>(tooltip.size(), kToolTipCapacity);
+    if (length < tooltip.size() && length > 0 && tooltip.at(length - 1).isHighSurrogate())
+        --length;
+    return tooltip.left(length);
+}
+
+void TrayIcon::TrayIconAdd(int iconId, const QIcon& icon, const QString& tooltip)
+{
+    if (HasIcon(iconId))
+        return;
+    auto* trayIcon = new QSystemTrayIcon(icon, this);
+    trayIcon->setToolTip(CutToolTip(tooltip));
+    // Every activation goes through the handler, which passes it on only while a window is
+    // hooked: before HookWindow and after UnhookWindow the icon's clicks go nowhere.
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
+    trayIcon->show();
+    m_icons.emplace(iconId, trayIcon);
+}
+
+void TrayIcon::TrayIconRemove(int iconId)
+{
+    const auto found = m_icons.find(iconId);
+    if (found == m_icons.end())
+        return;
+    found->second->hide();
+    // The removal may come from inside the icon's own activation; let Qt finish with it first.
+    found->second->deleteLater();
+    m_icons.erase(found);
+}
+
+QString TrayIcon::ToolTip(int iconId) const
+{
+    const auto found = m_icons.find(iconId);
+    return found == m_icons.end() ? QString() : found->second->toolTip();
+}
+
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (!m_hooked)
+        return;
+    switch (reason) {
+    case QSystemTrayIcon::Trigger: // left press
+    case QSystemTrayIcon::Context: // right press
+        Q_EMIT Pressed();
+        break;
+    case QSystemTrayIcon::DoubleClick: // its first press has already been reported
+    case QSystemTrayIcon::MiddleClick:
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header from a layer above its own.
+
+Layers, lowest first: core < net, platform < ui < app. net and platform sit side by side and
+may not include each other. Usage: check_layers.py <source root>
+"""
+import pathlib
+import re
+import sys
+
+ALLOWED = {
+    "core": {"core"},
+    "net": {"core", "net"},
+    "platform": {"core", "platform"},
+    "ui": {"core", "net", "platform", "ui"},
+    "app": {"core", "net", "platform", "ui", "app"},
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
+
+
+def main(root):
+    src = pathlib.Path(root) / "src"
+    faults = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        layer = path.relative_to(src).parts[0]
+        if layer not in ALLOWED:
+            faults.append(f"{path}: not inside a layer folder")
+            continue
+        text = path.read_text(encoding="utf-8")
+        for match in INCLUDE.finditer(text):
+            target = match.group(1)
+            if target in ALLOWED and target not in ALLOWED[layer]:
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append(f"{path}:{line}: {layer} includes {match.group(0).strip()}")
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) against the layer order core < net, platform < ui < app")
+        return 1
+    print("layers: every include goes downwards")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "."))

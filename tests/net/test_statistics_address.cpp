@@ -1,0 +1,115 @@
+#include "net/statistics_address.h"
+#include "support/isolated_home.h"
+
+class StatisticsAddressTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void validHosts_data();
+    void validHosts();
+    void credentialsKeepEveryCharacter_data();
+    void credentialsKeepEveryCharacter();
+    void invalidDomains_data();
+    void invalidDomains();
+};
+
+void StatisticsAddressTest::validHosts_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+
+    QTest::newRow("name") << "www.beispiel.de"
+                          << "www.beispiel.de" << -1;
+    QTest::newRow("name with port") << "127.0.0.1:8080"
+                                    << "127.0.0.1" << 8080;
+    QTest::newRow("capitals") << "WWW.Beispiel.DE"
+                              << "www.beispiel.de" << -1;
+    QTest::newRow("ipv6 with port") << "[::1]:81"
+                                    << "::1" << 81;
+    QTest::newRow("umlaut domain")
+        << QString::fromUtf8("müller.de") << QString::fromUtf8("müller.de") << -1;
+}
+
+void StatisticsAddressTest::validHosts()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+
+    const QUrl url = StatisticsAddress(domain, "login", "pass");
+    QVERIFY(url.isValid());
+    QCOMPARE(url.scheme(), QString("http"));
+    QCOMPARE(url.host(), host);
+    QCOMPARE(url.port(), port);
+    QCOMPARE(url.path(), QString("/logs/traffic.html"));
+    QVERIFY(!url.hasQuery());
+    QVERIFY(!url.hasFragment());
+}
+
+void StatisticsAddressTest::credentialsKeepEveryCharacter_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("plain") << "kunde"
+                           << "geheim";
+    QTest::newRow("at sign and colon") << "ich@beispiel.de"
+                                       << "a:b@c";
+    QTest::newRow("path, fragment, percent") << "a/b#c%41"
+                                             << "%3/%1#?";
+    QTest::newRow("backslash escapes stay") << "x\\ny"
+                                            << "pw\\";
+    QTest::newRow("blanks") << " kunde "
+                            << "ge heim ";
+    QTest::newRow("umlauts") << QString::fromUtf8("jürgen") << QString::fromUtf8("grüße");
+}
+
+void StatisticsAddressTest::credentialsKeepEveryCharacter()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+
+    const QUrl url = StatisticsAddress("www.beispiel.de", login, password);
+    QVERIFY(url.isValid());
+    QCOMPARE(url.host(), QString("www.beispiel.de"));
+    QCOMPARE(url.path(), QString("/logs/traffic.html"));
+    QCOMPARE(url.userName(QUrl::FullyDecoded), login);
+    QCOMPARE(url.password(QUrl::FullyDecoded), password);
+    // The encoded form parses back to the same parts.
+    const QUrl reparsed = QUrl::fromEncoded(url.toEncoded(), QUrl::StrictMode);
+    QCOMPARE(reparsed.host(), QString("www.beispiel.de"));
+    QCOMPARE(reparsed.userName(QUrl::FullyDecoded), login);
+    QCOMPARE(reparsed.password(QUrl::FullyDecoded), password);
+}
+
+void StatisticsAddressTest::invalidDomains_data()
+{
+    QTest::addColumn<QString>("domain");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank inside") << "www.bei spiel.de";
+    QTest::newRow("leading blank") << " www.beispiel.de";
+    QTest::newRow("user info") << "evil.example@www.beispiel.de";
+    QTest::newRow("path") << "www.beispiel.de/logs";
+    QTest::newRow("fragment") << "www.beispiel.de#x";
+    QTest::newRow("query") << "www.beispiel.de?x";
+    QTest::newRow("scheme") << "http://www.beispiel.de";
+    QTest::newRow("port not a number") << "www.beispiel.de:http";
+    QTest::newRow("port out of range") << "www.beispiel.de:65536";
+    QTest::newRow("port zero") << "www.beispiel.de:0";
+    QTest::newRow("empty port") << "www.beispiel.de:";
+    QTest::newRow("only a port") << ":8080";
+    QTest::newRow("backslash") << "www.beispiel.de\\x";
+    QTest::newRow("percent") << "www%2ebeispiel.de";
+    QTest::newRow("unclosed ipv6") << "[::1";
+}
+
+void StatisticsAddressTest::invalidDomains()
+{
+    QFETCH(QString, domain);
+    QVERIFY(!StatisticsAddress(domain, "login", "pass").isValid());
+}
+
+QUORVANE_TEST_MAIN(StatisticsAddressTest, QCoreApplication)
+#include "test_statistics_address.moc"

@@ -1,0 +1,511 @@
+#include "core/apply_traffic_outcome.h"
+#include "core/page_evaluation.h"
+#include "core/program_state.h"
+#include "net/traffic_query.h"
+#include "net/transfer_client.h"
+#include "support/fake_traffic_window.h"
+#include "support/isolated_home.h"
+#include "support/loopback_http_proxy.h"
+#include "support/loopback_http_server.h"
+#include "support/scripted_prompts.h"
+#include "support/test_files.h"
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <memory>
+
+namespace {
+
+const QString kLogin = "kunde";
+const QString kPassword = "geheim";
+const QString kFailureStatus = QString::fromUtf8(" Daten können nicht ausgewertet werden");
+const QString kFailureMessage = QString::fromUtf8(
+    "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\r\rBitte "
+    "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
+const QByteArray kPath = "/logs/traffic.html";
+
+QString WarningText(float traffic, float limit)
+{
+    return QString::fromUtf8("Warnung:\r\rDas Traffic-Limit für diese Website liegt bei ")
+        + SingleNumberText(limit) + QString::fromUtf8(" MB.\r\rZurzeit sind bereits ")
+        + SingleNumberText(traffic) + QString::fromUtf8(" MB aufgelaufen!");
+}
+
+const TrafficRows kWorkedRows {
+    {"april 2004", 12.0f}, {"mai 2004", 987.0f}, {"juni 2004", 1234.56f}};
+
+// A port on which nothing listens.
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CannedReply)
+
+class TrafficQueryTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void workedExampleFillsTheChartAndWarns();
+    void limitDecidesTheWarning_data();
+    void limitDecidesTheWarning();
+    void warningComesOncePerRun();
+    void credentialsArriveIntact_data();
+    void credentialsArriveIntact();
+    void failuresGiveOneMessage_data();
+    void failuresGiveOneMessage();
+    void refusedConnectionFails();
+    void invalidDomainFails();
+    void autostartRunEnds_data();
+    void autostartRunEnds();
+    void failedAutostartRunGoesOn();
+    void startIsRefusedWhileBusyOrIncomplete();
+    void cancelStopsSilently();
+    void tickedProxyCarriesTheRequest();
+    void untickedProxyIsBypassed();
+    void sameHostRedirectKeepsCredentials();
+    void crossHostRedirectGetsNoCredentials();
+    void windows1252PageReadsUmlauts();
+    void longPageIsReadWhole();
+    void readErrorIsReportedOnce();
+
+private:
+    // Starts a query and waits until its evaluation has run, then a little more so that a
+    // second message would show.
+    bool RunQuery();
+    int Evaluations() const { return int(m_window->fills.size() + m_prompts->Messages().size()); }
+    void ExpectOneFailure();
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<ProgramState> m_state;
+    std::unique_ptr<FakeTrafficWindow> m_window;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TrafficQuery> m_query;
+};
+
+void TrafficQueryTest::initTestCase()
+{
+    // The system proxy configuration must not reroute loopback requests.
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+void TrafficQueryTest::init()
+{
+    m_server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(m_server->Listen());
+    m_server->RequireCredentials(kLogin, kPassword);
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
+
+    m_state = std::make_unique<ProgramState>();
+    m_window = std::make_unique<FakeTrafficWindow>();
+    m_window->fields = {m_server->Authority(), "1300", kLogin, kPassword};
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_query = std::make_unique<TrafficQuery>(*m_state, *m_window);
+    // What the main window does with an outcome.
+    connect(m_query.get(), &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
+        ApplyTrafficOutcome(outcome, *m_state, *m_window, *m_prompts);
+    });
+}
+
+void TrafficQueryTest::cleanup()
+{
+    m_query.reset();
+    m_server.reset();
+}
+
+bool TrafficQueryTest::RunQuery()
+{
+    const int before = Evaluations();
+    m_query->StartTrafficQuery();
+    // Generous: a 32 MiB body under the sanitizers on a busy machine takes its time.
+    if (!QTest::qWaitFor([&] { return Evaluations() > before; }, 120000))
+        return false;
+    QTest::qWait(50);
+    return true;
+}
+
+void TrafficQueryTest::ExpectOneFailure()
+{
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QCOMPARE(m_prompts->Messages()[0].text, kFailureMessage);
+    QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
+    QCOMPARE(m_window->StatusText(), kFailureStatus);
+    QVERIFY(m_window->fills.isEmpty());
+    QVERIFY(!m_query->StillExecuting());
+}
+
+void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
+{
+    QVERIFY(RunQuery());
+
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
+    QCOMPARE(m_window->fills[0].limit, 1300.0f);
+    QCOMPARE(m_window->statusTexts,
+        QStringList({" Starte Anfrage an Server...", " Erhalte Daten ...",
+            QString::fromUtf8(" Daten vollständig")}));
+    QVERIFY(m_state->StatusTimerActive);
+    QCOMPARE(m_state->StatusTickCount, 0);
+
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QCOMPARE(m_prompts->Messages()[0].text, WarningText(1234.56f, 1300.0f));
+    QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
+    QCOMPARE(m_window->showCount, 1);
+    QVERIFY(m_state->LimitWarningShown);
+    QVERIFY(!m_query->StillExecuting());
+
+    QCOMPARE(m_server->Requests().size(), 1);
+    QCOMPARE(m_server->Requests()[0].method, QByteArray("GET"));
+    QCOMPARE(m_server->Requests()[0].target, kPath);
+}
+
+void TrafficQueryTest::limitDecidesTheWarning_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<bool>("warns");
+
+    QTest::newRow("1300: threshold 1170") << "1300" << true;
+    QTest::newRow("1372: threshold 1234.8") << "1372" << false;
+    QTest::newRow("empty limit") << "" << true;
+    QTest::newRow("limit with comma reads as 1") << "1,5" << true;
+}
+
+void TrafficQueryTest::limitDecidesTheWarning()
+{
+    QFETCH(QString, limit);
+    QFETCH(bool, warns);
+
+    m_window->fields[1] = limit;
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_prompts->Messages().size(), warns ? 1 : 0);
+    QCOMPARE(m_window->showCount, warns ? 1 : 0);
+    QCOMPARE(m_state->LimitWarningShown, warns);
+}
+
+void TrafficQueryTest::warningComesOncePerRun()
+{
+    const QString page = QString::fromUtf8(TestDataFile("worked_example.html"));
+    // An evaluation that runs while the warning is still open stays silent.
+    m_prompts->whileOpen = [&] {
+        QVERIFY(m_state->LimitWarningShown);
+        m_query->EvaluateTrafficPage(page, true);
+    };
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 2);
+    QCOMPARE(m_prompts->Messages().size(), 1);
+
+    // A later check with even more traffic does not warn either.
+    m_window->fields[1] = "100";
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 3);
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QCOMPARE(m_window->showCount, 1);
+}
+
+void TrafficQueryTest::credentialsArriveIntact_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("at sign") << "ich@beispiel.de"
+                             << "p@ss";
+    QTest::newRow("colon in the password") << "kunde"
+                                           << "a:b:c";
+    QTest::newRow("slash, hash, percent") << "a/b#c"
+                                          << "%3%1%41/#?";
+    QTest::newRow("backslashes") << "x\\ny"
+                                 << "pw\\";
+    QTest::newRow("blanks") << " kunde "
+                            << "ge heim ";
+    QTest::newRow("umlauts") << QString::fromUtf8("jürgen") << QString::fromUtf8("grüße");
+}
+
+void TrafficQueryTest::credentialsArriveIntact()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+
+    m_server->RequireCredentials(login, password);
+    m_window->fields[2] = login;
+    m_window->fields[3] = password;
+    QVERIFY(RunQuery());
+
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_server->Requests().size(), 1);
+    const auto credentials = m_server->Requests()[0].BasicCredentials();
+    QVERIFY(credentials);
+    QCOMPARE(credentials->first, login);
+    QCOMPARE(credentials->second, password);
+    QCOMPARE(m_server->Requests()[0].target, kPath);
+}
+
+void TrafficQueryTest::failuresGiveOneMessage_data()
+{
+    QTest::addColumn<CannedReply>("reply");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("code"); // the transfer's failure code, 0 when it is no failure
+
+    // Pages that would evaluate if the broken transfer were taken for a complete one.
+    const QByteArray page = TestDataFile("worked_example.html");
+    const QByteArray padded = page + QByteArray(4 * page.size(), ' ');
+
+    QTest::newRow("not the statistics")
+        << CannedReply::Page(TestDataFile("login_page.html")) << kPassword << 0;
+    QTest::newRow("401 wrong password") << CannedReply::Page(page) << "falsch" << 0;
+    QTest::newRow("404") << CannedReply::Status(404, "Not Found", TestDataFile("login_page.html"))
+                         << kPassword << 0;
+    QTest::newRow("500 with the page's words") << CannedReply::Status(500, "Internal Server Error",
+        "traffic-auswertung") << kPassword << 0;
+    QTest::newRow("empty body") << CannedReply::Page({}) << kPassword << 0;
+
+    CannedReply stalled = CannedReply::Page(page);
+    stalled.delivery = CannedReply::Delivery::Stall;
+    QTest::newRow("time-out") << stalled << kPassword << int(TransferClient::TimedOut);
+
+    CannedReply cut = CannedReply::Page(padded);
+    cut.delivery = CannedReply::Delivery::CutOff;
+    QTest::newRow("cut off mid-body")
+        << cut << kPassword << int(QNetworkReply::RemoteHostClosedError);
+
+    CannedReply huge = CannedReply::Page(padded);
+    huge.delivery = CannedReply::Delivery::Huge;
+    huge.hugeSize = TransferClient::kMaxBodyBytes + 1;
+    QTest::newRow("huge body, announced") << huge << kPassword << int(TransferClient::BodyTooLarge);
+    huge.announceLength = false;
+    QTest::newRow("huge body, unannounced")
+        << huge << kPassword << int(TransferClient::BodyTooLarge);
+
+    CannedReply loop = CannedReply::Redirect(kPath);
+    QTest::newRow("endless redirect") << loop << kPassword << int(TransferClient::BadRedirect);
+}
+
+void TrafficQueryTest::failuresGiveOneMessage()
+{
+    QFETCH(CannedReply, reply);
+    QFETCH(QString, password);
+    QFETCH(int, code);
+
+    m_server->SetReply(kPath, reply);
+    m_window->fields[3] = password;
+    m_query->Transfer().SetRequestTimeout(500);
+    QVERIFY(RunQuery());
+    ExpectOneFailure();
+    QCOMPARE(m_query->Transfer().ResponseCode(), code);
+}
+
+void TrafficQueryTest::refusedConnectionFails()
+{
+    m_window->fields[0] = "127.0.0.1:" + QString::number(ClosedPort());
+    QVERIFY(RunQuery());
+    ExpectOneFailure();
+    QVERIFY(m_query->Transfer().ResponseInfo().size() > 0);
+}
+
+void TrafficQueryTest::invalidDomainFails()
+{
+    m_window->fields[0] = "evil.example@" + m_server->Authority();
+    QVERIFY(RunQuery());
+    ExpectOneFailure();
+    QCOMPARE(m_query->Transfer().ResponseCode(), int(TransferClient::InvalidAddress));
+    QCOMPARE(m_server->ConnectionCount(), 0);
+}
+
+void TrafficQueryTest::autostartRunEnds_data()
+{
+    QTest::addColumn<bool>("autoUnload");
+    QTest::newRow("Autostop ticked") << true;
+    QTest::newRow("Autostop not ticked") << false;
+}
+
+void TrafficQueryTest::autostartRunEnds()
+{
+    QFETCH(bool, autoUnload);
+
+    m_state->AutostartRun = true;
+    m_state->AutoQueryStarted = true;
+    m_window->autoUnload = autoUnload;
+    // The program ends only after the warning has been closed.
+    m_prompts->whileOpen = [&] { QCOMPARE(m_window->unloadCount, 0); };
+    QVERIFY(RunQuery());
+
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QCOMPARE(m_window->unloadCount, autoUnload ? 1 : 0);
+    QVERIFY(!m_state->AutostartRun);
+    QVERIFY(!m_state->AutoQueryStarted);
+}
+
+void TrafficQueryTest::failedAutostartRunGoesOn()
+{
+    m_state->AutostartRun = true;
+    m_state->AutoQueryStarted = true;
+    m_window->autoUnload = true;
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("login_page.html")));
+    QVERIFY(RunQuery());
+
+    ExpectOneFailure();
+    QCOMPARE(m_window->unloadCount, 0);
+    QVERIFY(m_state->AutostartRun);
+    QVERIFY(m_state->AutoQueryStarted);
+    QVERIFY(!m_state->LimitWarningShown);
+}
+
+void TrafficQueryTest::startIsRefusedWhileBusyOrIncomplete()
+{
+    m_window->fields[3].clear();
+    m_query->StartTrafficQuery();
+    QTest::qWait(100);
+    QVERIFY(m_window->statusTexts.isEmpty());
+    QVERIFY(!m_query->StillExecuting());
+    QCOMPARE(m_server->ConnectionCount(), 0);
+
+    m_window->fields[3] = kPassword;
+    CannedReply slow = CannedReply::Page(TestDataFile("worked_example.html"));
+    slow.delivery = CannedReply::Delivery::Slow;
+    m_server->SetReply(kPath, slow);
+    m_query->StartTrafficQuery();
+    QVERIFY(m_query->StillExecuting());
+    m_query->StartTrafficQuery();
+    QVERIFY(QTest::qWaitFor([&] { return Evaluations() > 0; }, 20000));
+    QTest::qWait(50);
+    QCOMPARE(m_server->Requests().size(), 1);
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_window->statusTexts.count(" Starte Anfrage an Server..."), 1);
+}
+
+void TrafficQueryTest::cancelStopsSilently()
+{
+    CannedReply stalled = CannedReply::Page({});
+    stalled.delivery = CannedReply::Delivery::Stall;
+    m_server->SetReply(kPath, stalled);
+    m_query->Transfer().SetRequestTimeout(300);
+    m_query->StartTrafficQuery();
+    QVERIFY(QTest::qWaitFor([&] { return m_server->Requests().size() == 1; }, 5000));
+
+    m_query->CancelTransfer();
+    QVERIFY(!m_query->StillExecuting());
+    QTest::qWait(600); // beyond the time-out: nothing may report any more
+    QVERIFY(m_prompts->shown.isEmpty());
+    QVERIFY(m_window->fills.isEmpty());
+
+    // And the next check works as usual.
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 1);
+}
+
+void TrafficQueryTest::tickedProxyCarriesTheRequest()
+{
+    LoopbackHttpProxy proxy;
+    QVERIFY(proxy.Listen());
+    m_state->ProxyHost = "127.0.0.1";
+    m_state->ProxyPortNumber = proxy.Port();
+    m_window->useProxy = true;
+    QVERIFY(RunQuery());
+
+    QCOMPARE(proxy.Forwarded().size(), 1);
+    QCOMPARE(proxy.Forwarded()[0].target, "http://" + m_server->Authority().toLatin1() + kPath);
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
+}
+
+void TrafficQueryTest::untickedProxyIsBypassed()
+{
+    LoopbackHttpProxy proxy;
+    QVERIFY(proxy.Listen());
+    m_state->ProxyHost = "127.0.0.1";
+    m_state->ProxyPortNumber = proxy.Port();
+    m_window->useProxy = false;
+    QVERIFY(RunQuery());
+
+    QVERIFY(proxy.Forwarded().isEmpty());
+    QCOMPARE(m_window->fills.size(), 1);
+}
+
+void TrafficQueryTest::sameHostRedirectKeepsCredentials()
+{
+    m_server->SetReply(kPath, CannedReply::Redirect("/logs/neu.html", 301));
+    m_server->SetReply("/logs/neu.html", CannedReply::Page(TestDataFile("worked_example.html")));
+    QVERIFY(RunQuery());
+
+    QCOMPARE(m_server->Requests().size(), 2);
+    QCOMPARE(m_server->Requests()[1].target, QByteArray("/logs/neu.html"));
+    QCOMPARE(m_window->fills.size(), 1);
+}
+
+void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
+{
+    LoopbackHttpServer other;
+    if (!other.Listen(QHostAddress("127.0.0.2")))
+        QSKIP("127.0.0.2 is not available as a loopback address here");
+    other.SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
+    m_server->SetReply(
+        kPath, CannedReply::Redirect("http://" + other.Authority().toLatin1() + kPath));
+    QVERIFY(RunQuery());
+
+    QCOMPARE(m_server->Requests().size(), 1);
+    QVERIFY(m_server->Requests()[0].BasicCredentials());
+    QCOMPARE(other.Requests().size(), 1);
+    QVERIFY(!other.Requests()[0].HasHeader("Authorization"));
+    QCOMPARE(m_window->fills.size(), 1);
+}
+
+void TrafficQueryTest::windows1252PageReadsUmlauts()
+{
+    const QByteArray page = "<html>Traffic-Auswertung<table><tr><th>T</th></tr><tr><th>M</th></tr>"
+                            "<tr><td>M\xe4rz 2005</td><td>5</td></tr></table></html>";
+    m_server->SetReply(kPath, CannedReply::Page(page, "text/html"));
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_window->fills[0].rows, (TrafficRows {{QString::fromUtf8("märz 2005"), 5.0f}}));
+}
+
+void TrafficQueryTest::longPageIsReadWhole()
+{
+    QByteArray page = "Traffic-Auswertung<table><tr><th>T</th></tr><tr><th>M</th></tr>";
+    for (int i = 2000; i > 0; --i)
+        page += "<tr><td>Monat " + QByteArray::number(i) + "</td><td>" + QByteArray::number(i)
+            + ",5</td></tr>\n";
+    page += "</table>";
+    CannedReply slow = CannedReply::Page(page);
+    slow.delivery = CannedReply::Delivery::Slow;
+    slow.pieceSize = 8192;
+    slow.pauseMs = 5;
+    m_server->SetReply(kPath, slow);
+    m_window->fields[1] = "100000";
+    QVERIFY(RunQuery());
+
+    QCOMPARE(m_window->fills.size(), 1);
+    const TrafficRows& rows = m_window->fills[0].rows;
+    QCOMPARE(rows.size(), 2000);
+    QCOMPARE(rows.constFirst(), (TrafficRow {"monat 1", 1.5f}));
+    QCOMPARE(rows.constLast(), (TrafficRow {"monat 2000", 2000.5f}));
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void TrafficQueryTest::readErrorIsReportedOnce()
+{
+    // A "response complete" without a readable response: the first read fails.
+    m_query->InetCtrl_StateChanged(TransferClient::kStateResponseComplete);
+    QTest::qWait(50);
+    ExpectOneFailure();
+    QCOMPARE(m_window->statusTexts, QStringList({" Erhalte Daten ...", kFailureStatus}));
+
+    // States other than 11 and 12 change nothing.
+    m_query->InetCtrl_StateChanged(8);
+    QCOMPARE(m_prompts->shown.size(), 1);
+    QCOMPARE(m_window->statusTexts.size(), 2);
+}
+
+QUORVANE_TEST_MAIN(TrafficQueryTest, QCoreApplication)
+#include "test_traffic_query.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/app_path.h"
+#include "core/ini_file.h"
+#include "core/program_state.h"
+#include "core/scramble.h"
+#include "support/fake_connection_probe.h"
+#include "support/scripted_prompts.h"
+#include "ui/form1.h"
+
+#include <QFile>
+#include <QSettings>
+#include <memory>
+
+// One run of the program: its state, scripted boxes, a fake probe and the main window after
+// start-up. The ticker is stopped; tests drive the ticks by hand.
+struct Form1Run
+{
+    ProgramState state;
+    ScriptedPrompts prompts;
+    FakeConnectionProbe probe;
+    std::unique_ptr<Form1> form;
+    bool loaded = false;
+
+    explicit Form1Run(const QString& commandLine = QString())
+    {
+        form = std::make_unique<Form1>(state, prompts, probe);
+        form->Ticker.stop();
+        loaded = form->Form_Load(commandLine);
+    }
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            form->Ticker_Timer();
+    }
+
+    static QString IniPath() { return AppPath() + QStringLiteral("Quorvane.INI"); }
+
+    // Domain, limit, login and password as a user would have left them.
+    static void StoreFields(
+        const QString& domain, const QString& limit, const QString& login, const QString& password)
+    {
+        const QStringList values = {domain, limit, login, password};
+        for (int i = 0; i < 4; ++i)
+            WriteIniValue(QStringLiteral("common"), QString::number(i),
+                ScrambleText(values[i], true), IniPath());
+    }
+
+    // Nothing stored: a first start.
+    static void ForgetEverything()
+    {
+        QFile::remove(IniPath());
+        QSettings(QStringLiteral("Velmorin Software"), QStringLiteral("Quorvane")).clear();
+    }
+};

@@ -1,0 +1,264 @@
+// The real main window against a loopback server that fails in every way we know of. Each
+// fault ends in the failure status and message; the window stays, the chart keeps the months
+// it showed, no stored setting changes, the credentials go to no other host, and the next
+// check works again.
+#include "core/app_path.h"
+#include "core/ini_file.h"
+#include "core/program_state.h"
+#include "core/scramble.h"
+#include "net/traffic_query.h"
+#include "net/transfer_client.h"
+#include "support/fake_connection_probe.h"
+#include "support/isolated_home.h"
+#include "support/loopback_http_server.h"
+#include "support/scripted_prompts.h"
+#include "support/test_files.h"
+#include "ui/chart/traffic_chart.h"
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+const QString kLogin = QStringLiteral("kunde");
+const QString kPassword = QStringLiteral("geheim");
+const QByteArray kPath = "/logs/traffic.html";
+const QString kFailureStatus = QString::fromUtf8(" Daten können nicht ausgewertet werden");
+const QString kFailureMessage = QString::fromUtf8(
+    "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\r\rBitte "
+    "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
+const TrafficRows kWorkedRows {
+    {"april 2004", 12.0f}, {"mai 2004", 987.0f}, {"juni 2004", 1234.56f}};
+
+QString IniPath()
+{
+    return AppPath() + QStringLiteral("Quorvane.INI");
+}
+
+QString UserStorePath()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+        QStringLiteral("Velmorin Software"), QStringLiteral("Quorvane"))
+        .fileName();
+}
+
+} // namespace
+
+class TestFaultMatrix : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Fault {
+        Unauthorized,
+        Forbidden,
+        NotFound,
+        ServerError,
+        Refused,
+        Stall,
+        CloseMidBody,
+        InvalidBytes,
+        FortyMegabytes,
+        FortyMegabytesUnannounced,
+        RedirectToOtherHost,
+    };
+    Q_ENUM(Fault)
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The system's proxy configuration must not reroute loopback requests.
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+    }
+
+    void init()
+    {
+        QFile::remove(IniPath());
+        QSettings(QStringLiteral("Velmorin Software"), QStringLiteral("Quorvane")).clear();
+        m_server = std::make_unique<LoopbackHttpServer>();
+        QVERIFY(m_server->Listen());
+        m_server->RequireCredentials(kLogin, kPassword);
+        m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
+
+        // Stored fields as a user would have left them; a limit too high for a warning.
+        const QStringList fields
+            = {m_server->Authority(), QStringLiteral("100000"), kLogin, kPassword};
+        for (int i = 0; i < 4; ++i)
+            WriteIniValue(QStringLiteral("common"), QString::number(i),
+                ScrambleText(fields[i], true), IniPath());
+
+        m_run = std::make_unique<Run>();
+        m_run->probe.GoOnline(QStringLiteral("Mein Provider"));
+        QVERIFY(m_run->form->Form_Load(QString()));
+        m_run->form->Query().Transfer().SetRequestTimeout(700);
+    }
+
+    void cleanup()
+    {
+        m_run.reset();
+        m_other.reset();
+        m_server.reset();
+    }
+
+    void faultEndsInTheFailurePath_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        for (const Fault fault : {Fault::Unauthorized, Fault::Forbidden, Fault::NotFound,
+                 Fault::ServerError, Fault::Refused, Fault::Stall, Fault::CloseMidBody,
+                 Fault::InvalidBytes, Fault::FortyMegabytes, Fault::FortyMegabytesUnannounced,
+                 Fault::RedirectToOtherHost})
+            QTest::newRow(QMetaEnum::fromType<Fault>().valueToKey(int(fault))) << fault;
+    }
+
+    void faultEndsInTheFailurePath()
+    {
+        QFETCH(Fault, fault);
+        Form1& form = *m_run->form;
+
+        // A good check first, so that the chart has something to keep.
+        QVERIFY(Check());
+        QCOMPARE(form.MyChart->Rows(), kWorkedRows);
+        QVERIFY(m_run->prompts.Messages().isEmpty());
+        const QByteArray iniBefore = FileBytes(IniPath());
+        const QByteArray storeBefore = FileBytes(UserStorePath());
+
+        const quint16 port = m_server->Port();
+        Arrange(fault);
+        QVERIFY(Check());
+
+        QCOMPARE(m_run->prompts.Messages().size(), 1);
+        QCOMPARE(m_run->prompts.Messages()[0].text, kFailureMessage);
+        QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
+        QCOMPARE(form.StatusDisplay->text(), kFailureStatus);
+        QVERIFY(!form.IsUnloaded());
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.Query().StillExecuting());
+        QVERIFY(form.MyChart->isVisible());
+        QCOMPARE(form.MyChart->Rows(), kWorkedRows);
+        QCOMPARE(form.MyChart->Limit(), 100000.0f);
+        QCOMPARE(FileBytes(IniPath()), iniBefore);
+        QCOMPARE(FileBytes(UserStorePath()), storeBefore);
+        if (m_other) {
+            QCOMPARE(m_other->Requests().size(), 1);
+            QVERIFY(!m_other->Requests()[0].HasHeader("Authorization"));
+            QVERIFY(!m_other->Requests()[0].target.contains(kPassword.toUtf8()));
+        }
+
+        // The program goes on: the next check with a sound server fills the chart again.
+        if (!m_server) {
+            m_server = std::make_unique<LoopbackHttpServer>();
+            QVERIFY(m_server->Listen(QHostAddress::LocalHost, port));
+        }
+        m_server->RequireCredentials(kLogin, kPassword);
+        const TrafficRows fresh {{"mai 2004", 1.0f}, {"juni 2004", 2.0f}};
+        m_server->SetReply(kPath,
+            CannedReply::Page("<html>Traffic-Auswertung<table><tr><th>a</th></tr><tr><th>b</th>"
+                              "</tr><tr><td>Juni 2004</td><td>2</td></tr><tr><td>Mai 2004</td>"
+                              "<td>1</td></tr></table></html>"));
+        m_run->prompts.shown.clear();
+        QVERIFY(Check(false));
+        QCOMPARE(form.MyChart->Rows(), fresh);
+        QVERIFY(m_run->prompts.Messages().isEmpty());
+        QCOMPARE(FileBytes(IniPath()), iniBefore);
+    }
+
+private:
+    struct Run
+    {
+        ProgramState state;
+        ScriptedPrompts prompts;
+        FakeConnectionProbe probe;
+        std::unique_ptr<Form1> form;
+
+        Run() { form = std::make_unique<Form1>(state, prompts, probe); }
+    };
+
+    void Arrange(Fault fault)
+    {
+        const QByteArray page = TestDataFile("worked_example.html");
+        const QByteArray padded = page + QByteArray(4 * page.size(), ' ');
+        CannedReply reply = CannedReply::Page(page);
+        switch (fault) {
+        case Fault::Unauthorized:
+            m_server->RequireCredentials(kLogin, QStringLiteral("anderes"));
+            return;
+        case Fault::Forbidden:
+            reply = CannedReply::Status(403, "Forbidden", "<html>Zugriff verweigert</html>");
+            break;
+        case Fault::NotFound:
+            reply = CannedReply::Status(404, "Not Found", TestDataFile("login_page.html"));
+            break;
+        case Fault::ServerError:
+            // An error page that carries the marker must still not count.
+            reply = CannedReply::Status(500, "Internal Server Error", "traffic-auswertung");
+            break;
+        case Fault::Refused:
+            m_server.reset();
+            return;
+        case Fault::Stall:
+            reply.delivery = CannedReply::Delivery::Stall;
+            break;
+        case Fault::CloseMidBody:
+            reply = CannedReply::Page(padded);
+            reply.delivery = CannedReply::Delivery::CutOff;
+            break;
+        case Fault::InvalidBytes: {
+            // Broken UTF-8, lone surrogates, NULs and control bytes around the markers.
+            static const char kInvalid[] = "\xff\xfe\x00\x80\xc3\x28<TABLE>\xed\xa0\x80"
+                                           "traffic-auswertung\x00\xf8\x88\x80\x80\x80"
+                                           "<tr>\x01\x02</tr></table>\xc0\xaf";
+            reply = CannedReply::Page(QByteArray(kInvalid, sizeof kInvalid - 1));
+            break;
+        }
+        case Fault::FortyMegabytes:
+        case Fault::FortyMegabytesUnannounced:
+            reply = CannedReply::Page(padded);
+            reply.delivery = CannedReply::Delivery::Huge;
+            reply.hugeSize = 40 * 1024 * 1024;
+            reply.announceLength = fault == Fault::FortyMegabytes;
+            break;
+        case Fault::RedirectToOtherHost:
+            m_other = std::make_unique<LoopbackHttpServer>();
+            if (!m_other->Listen(QHostAddress(QStringLiteral("127.0.0.2"))))
+                QSKIP("127.0.0.2 is not available as a loopback address here");
+            // The other host wants credentials it must never be given.
+            m_other->RequireCredentials(kLogin, kPassword);
+            m_other->SetReply(kPath, CannedReply::Page(page));
+            reply = CannedReply::Redirect("http://" + m_other->Authority().toLatin1() + kPath);
+            break;
+        }
+        m_server->SetReply(kPath, reply);
+    }
+
+    // Presses "&Prüfen" and waits until the evaluation has filled the chart or shown a
+    // message, then a little more, so that a second message would show.
+    bool Check(bool expectMessage = true)
+    {
+        Form1& form = *m_run->form;
+        const qsizetype messages = m_run->prompts.Messages().size();
+        const TrafficRows rows = form.MyChart->Rows();
+        form.Btn(0)->click();
+        const bool done = QTest::qWaitFor(
+            [&] {
+                return m_run->prompts.Messages().size() > messages
+                    || (!expectMessage && form.MyChart->Rows() != rows)
+                    || (rows.isEmpty() && !form.MyChart->Rows().isEmpty());
+            },
+            30000);
+        QTest::qWait(100);
+        return done;
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<LoopbackHttpServer> m_other;
+    std::unique_ptr<Run> m_run;
+};
+
+QUORVANE_TEST_MAIN(TestFaultMatrix, QApplication)
+#include "test_fault_matrix.moc"

@@ -1,0 +1,366 @@
+#include "core/app_path.h"
+#include "core/ini_file.h"
+#include "core/product.h"
+#include "core/program_state.h"
+#include "core/scramble.h"
+#include "core/settings_store.h"
+#include "platform/autostart.h"
+#include "support/fake_connection_probe.h"
+#include "support/form1_run.h"
+#include "support/isolated_home.h"
+#include "support/scripted_prompts.h"
+#include "support/test_files.h"
+#include "ui/chart/traffic_chart.h"
+#include "ui/clickable_image.h"
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
+#include <memory>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+    using Run = Form1Run;
+
+    static int InputCount(const ScriptedPrompts& prompts)
+    {
+        return int(std::count_if(prompts.shown.cbegin(), prompts.shown.cend(),
+            [](const ScriptedPrompts::Shown& s) { return s.isInput; }));
+    }
+    static QString IniPath() { return Form1Run::IniPath(); }
+    static QString Stored(const QString& key)
+    {
+        return GetAppSetting(key, QStringLiteral("<none>"));
+    }
+    static void StoreFields(const QString& domain, const QString& login, const QString& password)
+    {
+        Form1Run::StoreFields(domain, QStringLiteral("1000"), login, password);
+    }
+
+private Q_SLOTS:
+    void init() { Form1Run::ForgetEverything(); }
+
+    void firstStart()
+    {
+        Run run;
+        QVERIFY(run.loaded);
+        Form1& form = *run.form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
+        for (const size_t i : {0u, 1u, 2u, 3u})
+            QVERIFY(form.PropTB[i]->text().isEmpty());
+        QVERIFY(!form.Btn(0)->isEnabled());
+        QVERIFY(!form.ProxyChk->isEnabled());
+        QCOMPARE(form.ProxyChk->checkState(), Qt::Unchecked);
+        QCOMPARE(form.UsingLANChk->checkState(), Qt::Unchecked);
+        QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
+        // Nothing else is written at start-up.
+        QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("<none>"));
+        QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("<none>"));
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.MyChart->isVisible());
+        QVERIFY(form.Label1->isVisible());
+        QVERIFY(run.state.LoadComplete);
+        QVERIFY(!run.state.AutostartRun);
+        QCOMPARE(run.state.ProxyHost, QStringLiteral("MeinProxy"));
+        QCOMPARE(run.state.ProxyPortNumber, 8080);
+        QVERIFY(run.prompts.Messages().isEmpty());
+        QVERIFY(InputCount(run.prompts) == 0);
+        QCOMPARE(run.state.IniFile, IniPath());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.PropTB[0]);
+    }
+
+    void storedOptions_data()
+    {
+        QTest::addColumn<QString>("lan");
+        QTest::addColumn<QString>("useProxy");
+        QTest::addColumn<bool>("proxyEnabled");
+        QTest::addColumn<bool>("proxyTicked");
+        QTest::newRow("LAN 1, proxy 1") << "1"
+                                        << "1" << true << true;
+        QTest::newRow("LAN 0, proxy 1") << "0"
+                                        << "1" << false << false;
+        QTest::newRow("LAN 1, proxy 0") << "1"
+                                        << "0" << true << false;
+    }
+    void storedOptions()
+    {
+        QFETCH(QString, lan);
+        QFETCH(QString, useProxy);
+        QFETCH(bool, proxyEnabled);
+        QFETCH(bool, proxyTicked);
+        SaveAppSetting(QStringLiteral("LAN"), lan);
+        SaveAppSetting(QStringLiteral("UseProxy"), useProxy);
+        Run run;
+        QCOMPARE(run.form->UsingLANChk->isChecked(), lan == QLatin1String("1"));
+        QCOMPARE(run.form->ProxyChk->isEnabled(), proxyEnabled);
+        QCOMPARE(run.form->ProxyChk->isChecked(), proxyTicked);
+        // Start-up clears the box but does not rewrite the stored option, nor asks for a proxy.
+        QCOMPARE(Stored(QStringLiteral("UseProxy")), useProxy);
+        QCOMPARE(Stored(QStringLiteral("LAN")), lan);
+        QVERIFY(InputCount(run.prompts) == 0);
+    }
+
+    void storedChartTypeAndProxy()
+    {
+        SaveAppSetting(QStringLiteral("3D"), 1);
+        SaveAppSetting(QStringLiteral("AutoUnload"), 1);
+        SaveAppSetting(QStringLiteral("ProxyName"), QStringLiteral("cache.local"));
+        SaveAppSetting(QStringLiteral("ProxyPort"), QStringLiteral("3128.6"));
+        Run run;
+        QVERIFY(run.form->Do3DChartChk->isChecked());
+        QCOMPARE(run.form->MyChart->ChartType(), TrafficChart::kType3D);
+        QVERIFY(run.form->AutoUnloadChk->isChecked());
+        QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("1"));
+        QCOMPARE(run.state.ProxyHost, QStringLiteral("cache.local"));
+        QCOMPARE(run.state.ProxyPortNumber, 3129);
+
+        run.form->Do3DChartChk->setChecked(false);
+        QCOMPARE(run.form->MyChart->ChartType(), TrafficChart::kType2D);
+        QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("0"));
+    }
+
+    void autostartDecision_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("autostart");
+        QTest::newRow("switch") << "/AUTOSTART"
+                                << "geheim" << true;
+        QTest::newRow("small letters, blanks around") << "  /autostart  "
+                                                      << "geheim" << true;
+        QTest::newRow("blank password counts") << "/AUTOSTART"
+                                               << " " << true;
+        QTest::newRow("empty password") << "/AUTOSTART"
+                                        << "" << false;
+        QTest::newRow("further word") << "/AUTOSTART jetzt"
+                                      << "geheim" << false;
+        QTest::newRow("no switch") << ""
+                                   << "geheim" << false;
+        QTest::newRow("other switch") << "/START"
+                                      << "geheim" << false;
+    }
+    void autostartDecision()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, password);
+        QFETCH(bool, autostart);
+        StoreFields(QStringLiteral("example.org"), QStringLiteral("web1"), password);
+        Run run(commandLine);
+        QCOMPARE(run.state.AutostartRun, autostart);
+        QCOMPARE(run.form->isVisible(), !autostart);
+        QCOMPARE(run.form->Btn(0)->isEnabled(), !password.isEmpty());
+    }
+
+    void outdatedInternetComponentsEndTheProgram()
+    {
+        ProgramState state;
+        ScriptedPrompts prompts;
+        FakeConnectionProbe probe;
+        probe.SetLevel(0);
+        Form1 form(state, prompts, probe);
+        QVERIFY(!form.Form_Load(QString()));
+        QCOMPARE(prompts.Messages().size(), 1);
+        QCOMPARE(prompts.Messages()[0].text,
+            QStringLiteral(
+                "Ihr System ist nicht aktuell genug:\r\rSie müssen zumindest den Internet "
+                "Explorer V4.0 installiert haben!"));
+        QCOMPARE(prompts.Messages()[0].icon, Prompts::Icon::Critical);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!state.LoadComplete);
+        QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("<none>"));
+        QVERIFY(!QFile::exists(IniPath()));
+    }
+
+    void leavingAFieldStoresItScrambled()
+    {
+        {
+            Run run;
+            Form1& form = *run.form;
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            form.PropTB[3]->setFocus();
+            form.PropTB[3]->insert(QStringLiteral("päß"));
+            form.PropTB[0]->setFocus(); // focus moves to another control of the window
+            const QString stored = ReadIniValue(
+                QStringLiteral("common"), QStringLiteral("3"), QStringLiteral("<none>"), IniPath());
+            QCOMPARE(stored.size(), 4 * 6);
+            QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(stored).hasMatch());
+            QCOMPARE(ScrambleText(stored, false), QStringLiteral("päß"));
+
+            // Leaving the empty domain field stores the key group alone and keeps "Prüfen" off.
+            form.PropTB[2]->setFocus();
+            QCOMPARE(
+                ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
+                    .size(),
+                6);
+            QVERIFY(!form.Btn(0)->isEnabled());
+
+            // Leaving a field unchanged validates it again: a fresh key each time.
+            form.PropTB[3]->setFocus();
+            form.PropTB[1]->setFocus();
+            const QString again
+                = ReadIniValue(QStringLiteral("common"), QStringLiteral("3"), QString(), IniPath());
+            QVERIFY(again != stored);
+            QCOMPARE(ScrambleText(again, false), QStringLiteral("päß"));
+        }
+        Run next;
+        QCOMPARE(next.form->PropTB[3]->text(), QStringLiteral("päß"));
+    }
+
+    void credentialsEnableTheCheckButtonWhenTheThirdIsLeft()
+    {
+        Run run;
+        Form1& form = *run.form;
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QList<size_t> order = {3, 0, 2};
+        for (const size_t index : order) {
+            QVERIFY(!form.Btn(0)->isEnabled());
+            form.PropTB[index]->setFocus();
+            form.PropTB[index]->setText(QStringLiteral("x"));
+            form.UsingLANChk->setFocus();
+        }
+        QVERIFY(form.Btn(0)->isEnabled());
+    }
+
+    void losingActivationDoesNotValidate()
+    {
+        Run run;
+        Form1& form = *run.form;
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.PropTB[0]->setFocus();
+        form.PropTB[0]->setText(QStringLiteral("example.org"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"),
+                     QStringLiteral("<none>"), IniPath()),
+            QStringLiteral("<none>"));
+    }
+
+    void lanAndProxyBoxes()
+    {
+        Run run;
+        Form1& form = *run.form;
+        form.UsingLANChk->setChecked(true);
+        QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("1"));
+        QVERIFY(form.ProxyChk->isEnabled());
+        QVERIFY(InputCount(run.prompts) == 0);
+
+        form.ProxyChk->setChecked(true); // the dialog is cancelled
+        QCOMPARE(InputCount(run.prompts), 1);
+        QVERIFY(form.ProxyChk->isChecked());
+        QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("1"));
+
+        form.UsingLANChk->setChecked(false);
+        QVERIFY(!form.ProxyChk->isChecked());
+        QVERIFY(!form.ProxyChk->isEnabled());
+        QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
+        QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("0"));
+        QCOMPARE(InputCount(run.prompts), 1);
+    }
+
+    void autostartBoxFollowsTheEntry()
+    {
+        const QString entry
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/autostart/Quorvane.desktop");
+        {
+            Run run;
+            QVERIFY(!run.form->AutoStartChk->isChecked());
+            QVERIFY(!QFile::exists(entry));
+            run.form->AutoStartChk->setChecked(true);
+            QVERIFY(AutostartExists(kProductName, false, false));
+            QVERIFY(FileBytes(entry).contains("/AUTOSTART"));
+        }
+        // The next start ticks the box from the entry and leaves the entry as it is.
+        const QByteArray written = FileBytes(entry);
+        QFile entryFile(entry);
+        QVERIFY(entryFile.open(QIODevice::ReadWrite));
+        QVERIFY(entryFile.setFileTime(
+            QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+        entryFile.close();
+        {
+            Run run;
+            QVERIFY(run.form->AutoStartChk->isChecked());
+            QCOMPARE(FileBytes(entry), written);
+            QCOMPARE(QFileInfo(entry).lastModified().date(), QDate(2020, 1, 1));
+            run.form->AutoStartChk->setChecked(false);
+            QVERIFY(!QFile::exists(entry));
+        }
+    }
+
+    void hideButtonKeepsTheAutostartRun()
+    {
+        StoreFields(QStringLiteral("example.org"), QStringLiteral("web1"), QStringLiteral("pw"));
+        Run run(QStringLiteral("/AUTOSTART"));
+        run.form->ShowWindow();
+        run.form->Btn(1)->click();
+        QVERIFY(!run.form->isVisible());
+        QVERIFY(run.state.AutostartRun);
+    }
+
+    void noDataLabelStaysCentred_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design") << QSize();
+        QTest::newRow("larger") << QSize(800, 600);
+    }
+    void noDataLabelStaysCentred()
+    {
+        QFETCH(QSize, size);
+        Run run;
+        Form1& form = *run.form;
+        if (size.isValid())
+            form.resize(size);
+        QCoreApplication::processEvents();
+        const QRect label = form.Label1->geometry();
+        const QRect layer = form.Layer->rect();
+        QVERIFY(qAbs(label.center().x() - layer.center().x()) <= 1);
+        QVERIFY(qAbs(label.center().y() - layer.center().y()) <= 1);
+    }
+
+    void bannerByProgramFileAge_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("maker");
+        QTest::newRow("60 day boundaries") << 60 << false;
+        QTest::newRow("61 day boundaries") << 61 << true;
+        QTest::newRow("future") << -3 << false;
+    }
+    void bannerByProgramFileAge()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, maker);
+        Run run;
+        Form1& form = *run.form;
+        form.Image1->show();
+        form.Image2->show();
+        const QRect makerRect = form.Image1->geometry();
+        // Late in the evening versus early in the morning: calendar days count, not 24 h.
+        const QDateTime now(QDate(2026, 12, 12), QTime(0, 30));
+        const QDateTime fileTime(now.date().addDays(-days), QTime(23, 50));
+        form.ChooseBanner(fileTime, now);
+        QCOMPARE(form.Image1->isVisibleTo(&form), maker);
+        QCOMPARE(form.Image2->isVisibleTo(&form), !maker);
+        if (!maker)
+            QCOMPARE(form.Image2->geometry(), makerRect);
+    }
+};
+
+QUORVANE_TEST_MAIN(TestForm1, QApplication)
+#include "test_form1.moc"

@@ -1,0 +1,295 @@
+#include "core/app_path.h"
+#include "core/ini_file.h"
+#include "core/program_state.h"
+#include "core/scramble.h"
+#include "core/settings_store.h"
+#include "net/traffic_query.h"
+#include "support/fake_connection_probe.h"
+#include "support/form1_run.h"
+#include "support/isolated_home.h"
+#include "support/loopback_http_server.h"
+#include "support/scripted_prompts.h"
+#include "support/test_files.h"
+#include "ui/chart/traffic_chart.h"
+#include "ui/form1.h"
+#include "ui/info_form.h"
+#include "ui/program_end.h"
+#include "ui/tray_icon.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <memory>
+
+namespace {
+
+const QString kLogin = QStringLiteral("kunde");
+const QString kPassword = QStringLiteral("geheim");
+const QString kQuestion
+    = QStringLiteral("Die Anwendung ist noch aktiv! Wollen Sie wirklich jetzt abbrechen?");
+
+QByteArray WorkedExample()
+{
+    return TestDataFile(QStringLiteral("worked_example.html"));
+}
+
+} // namespace
+
+class TestForm1Lifecycle : public QObject
+{
+    Q_OBJECT
+
+    using Run = Form1Run;
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+
+    void Serve(const CannedReply& reply, const QString& limit = QStringLiteral("100000"))
+    {
+        m_server->SetReply("/logs/traffic.html", reply);
+        Form1Run::StoreFields(m_server->Authority(), limit, kLogin, kPassword);
+    }
+    // A server that takes the request and never answers: the transfer keeps running.
+    void ServeStalled()
+    {
+        CannedReply stall = CannedReply::Page(WorkedExample());
+        stall.delivery = CannedReply::Delivery::Stall;
+        Serve(stall);
+    }
+    int Requests() const { return int(m_server->Requests().size()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        Form1Run::ForgetEverything();
+        m_server = std::make_unique<LoopbackHttpServer>();
+        m_server->RequireCredentials(kLogin, kPassword);
+        QVERIFY(m_server->Listen());
+    }
+    void cleanup() { m_server.reset(); }
+
+    void normalRunNeverAsksTheProbe()
+    {
+        ServeStalled();
+        Run run {QString()};
+        run.probe.GoOnline(QStringLiteral("Mein Provider"));
+        run.form->Btn(0)->click();
+        QCOMPARE(run.form->StatusDisplay->text(), QStringLiteral(" Starte Anfrage an Server..."));
+        run.Ticks(29);
+        QCOMPARE(run.form->StatusDisplay->text(), QStringLiteral(" Starte Anfrage an Server..."));
+        run.Ticks(1); // the 30th tick after the start blanks the status line
+        QCOMPARE(run.form->StatusDisplay->text(), QStringLiteral(" "));
+        QVERIFY(!run.state.StatusTimerActive);
+        run.Ticks(10);
+        QCOMPARE(run.probe.QueryCount(), 0);
+    }
+
+    void autostartStartsOnceOnTheFirstOnlineTick_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("useLAN");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("dial-up") << "Mein Provider" << false << true;
+        QTest::newRow("LAN without the LAN option") << "LAN-eth0" << false << false;
+        QTest::newRow("LAN with the LAN option") << "LAN-eth0" << true << true;
+    }
+    void autostartStartsOnceOnTheFirstOnlineTick()
+    {
+        QFETCH(QString, connection);
+        QFETCH(bool, useLAN);
+        QFETCH(bool, counts);
+        SaveAppSetting(QStringLiteral("LAN"), useLAN ? 1 : 0);
+        Serve(CannedReply::Page(WorkedExample()));
+        Run run(QStringLiteral("/AUTOSTART"));
+        QVERIFY(run.state.AutostartRun);
+        QVERIFY(!run.form->isVisible());
+
+        run.Ticks(5); // offline: nothing happens
+        QVERIFY(!run.state.AutoQueryStarted);
+        QCOMPARE(run.probe.QueryCount(), 5);
+
+        run.probe.GoOnline(connection);
+        run.Ticks(1);
+        QCOMPARE(run.state.AutoQueryStarted, counts);
+        QCOMPARE(run.state.StatusTimerActive, counts);
+        if (!counts) {
+            QTest::qWait(50);
+            QCOMPARE(Requests(), 0);
+            return;
+        }
+        run.Ticks(3);
+        QTRY_VERIFY(!run.state.AutostartRun); // the successful check ends the autostart run
+        QCOMPARE(Requests(), 1);
+        QCOMPARE(run.form->MyChart->Rows().size(), 3);
+        // No warning was due and "Autostop" is off: the window stays hidden, the program runs.
+        QVERIFY(!run.form->isVisible());
+        QVERIFY(!run.form->IsUnloaded());
+        QVERIFY(run.prompts.shown.isEmpty());
+    }
+
+    void failingAutostartTriesAgainAfterTheTimeout()
+    {
+        Serve(CannedReply::Status(404, "Not Found", "<html>nicht da</html>"));
+        Run run(QStringLiteral("/AUTOSTART"));
+        run.probe.GoOnline(QStringLiteral("Mein Provider"));
+        run.Ticks(1);
+        QTRY_COMPARE(run.prompts.Messages().size(), 1);
+        QVERIFY(run.state.AutostartRun);
+        run.Ticks(28); // 29 ticks since the start: no second attempt yet
+        QTest::qWait(50);
+        QCOMPARE(Requests(), 1);
+        run.Ticks(1);
+        QVERIFY(!run.state.AutoQueryStarted);
+        run.Ticks(1);
+        QTRY_COMPARE(Requests(), 2);
+        QTRY_COMPARE(run.prompts.Messages().size(), 2);
+    }
+
+    void trayPressEndsTheAutostartRun()
+    {
+        Serve(CannedReply::Page(WorkedExample()));
+        Run run(QStringLiteral("/AUTOSTART"));
+        run.Ticks(3);
+        run.form->Tray().OnActivated(QSystemTrayIcon::Trigger);
+        QVERIFY(!run.state.AutostartRun);
+        QVERIFY(run.form->isVisible());
+        run.probe.ResetQueryCount();
+        run.probe.GoOnline(QStringLiteral("Mein Provider"));
+        run.Ticks(40);
+        QCOMPARE(run.probe.QueryCount(), 0);
+        QTest::qWait(50);
+        QCOMPARE(Requests(), 0);
+    }
+
+    void autostopEndsTheProgramAfterTheWarning()
+    {
+        SaveAppSetting(QStringLiteral("AutoUnload"), 1);
+        Serve(CannedReply::Page(WorkedExample()), QStringLiteral("1300"));
+        Run run(QStringLiteral("/AUTOSTART"));
+        QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
+        bool unloadedBeforeWarningClosed = true;
+        run.prompts.whileOpen = [&] { unloadedBeforeWarningClosed = !unloaded.isEmpty(); };
+        run.probe.GoOnline(QStringLiteral("Mein Provider"));
+        run.Ticks(1);
+        QTRY_COMPARE(unloaded.size(), 1);
+        QCOMPARE(run.prompts.Messages().size(), 1);
+        QVERIFY(run.prompts.Messages()[0].text.startsWith(QStringLiteral("Warnung:")));
+        QVERIFY(!unloadedBeforeWarningClosed);
+        QVERIFY(run.form->IsUnloaded());
+        QVERIFY(!run.form->Tray().HasIcon(0));
+        QVERIFY(!run.form->Ticker.isActive());
+    }
+
+    void closeBoxHidesWithoutQuestion()
+    {
+        ServeStalled();
+        Run run {QString()};
+        run.form->Btn(0)->click();
+        QVERIFY(run.form->Query().StillExecuting());
+        run.form->close(); // the close box
+        QVERIFY(!run.form->isVisible());
+        QVERIFY(!run.form->IsUnloaded());
+        QVERIFY(run.prompts.shown.isEmpty());
+        QVERIFY(run.form->Query().StillExecuting());
+        QVERIFY(run.form->Tray().HasIcon(0));
+        QVERIFY(GetAppSetting(QStringLiteral("_Width"), -1) != QStringLiteral("-1"));
+    }
+
+    void endAsksWhileATransferRuns()
+    {
+        ServeStalled();
+        Run run {QString()};
+        run.form->Btn(0)->click();
+        QVERIFY(run.form->Query().StillExecuting());
+
+        run.prompts.answers = {Prompts::Answer::No};
+        run.form->Btn(22)->click();
+        QCOMPARE(run.prompts.Messages().size(), 1);
+        QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
+        QCOMPARE(run.prompts.Messages()[0].icon, Prompts::Icon::Question);
+        QCOMPARE(run.prompts.Messages()[0].buttons, Prompts::Buttons::YesNo);
+        QVERIFY(!run.form->IsUnloaded());
+        QVERIFY(run.form->isVisible());
+        QVERIFY(run.form->Query().StillExecuting());
+        QVERIFY(run.form->Tray().HasIcon(0));
+
+        run.prompts.answers = {Prompts::Answer::Yes};
+        run.form->Btn(22)->click();
+        QVERIFY(run.form->IsUnloaded());
+        QVERIFY(!run.form->Query().StillExecuting());
+        QVERIFY(!run.form->Tray().HasIcon(0));
+        QVERIFY(!run.form->Tray().IsHooked());
+    }
+
+    void sessionEndAsksWhileATransferRuns()
+    {
+        ServeStalled();
+        Run run {QString()};
+        run.form->Btn(0)->click();
+        run.form->hide(); // in the notification area, as usual at logout
+        run.prompts.answers = {Prompts::Answer::No};
+        QVERIFY(!run.form->SessionEnding(true));
+        QCOMPARE(run.prompts.Messages().size(), 1);
+        QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
+        QVERIFY(!run.form->IsUnloaded());
+        QVERIFY(run.form->Query().StillExecuting());
+
+        run.prompts.answers = {Prompts::Answer::Yes};
+        QVERIFY(run.form->SessionEnding(true));
+        QVERIFY(run.form->IsUnloaded());
+        QVERIFY(!run.form->Query().StillExecuting());
+        QVERIFY(!run.form->Tray().HasIcon(0));
+    }
+
+    void endWithoutTransferDoesNotAsk()
+    {
+        Run run {QString()};
+        QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
+        run.form->Btn(22)->click();
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(run.prompts.shown.isEmpty());
+        QVERIFY(!OtherWindowKeepsProgram(*run.form));
+    }
+
+    void openAboutDialogOutlivesTheMainWindow()
+    {
+        Run run {QString()};
+        run.form->Btn(20)->click();
+        QVERIFY(OpenAboutDialog() != nullptr);
+        run.form->Btn(22)->click();
+        QVERIFY(run.form->IsUnloaded());
+        QVERIFY(OtherWindowKeepsProgram(*run.form));
+        OpenAboutDialog()->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!OtherWindowKeepsProgram(*run.form));
+    }
+
+    void minimizedWindowGetsNoLayoutPass()
+    {
+        Run run {QString()};
+        Form1& form = *run.form;
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int chartPaneWidth = form.Frame1->width();
+        form.showMinimized();
+        QTRY_VERIFY(form.isMinimized());
+        form.resize(form.width() + 100, form.height() + 60);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.Frame1->width(), chartPaneWidth);
+        form.showNormal();
+        QTRY_COMPARE(form.Frame1->width(), chartPaneWidth + 100);
+        QVERIFY(qAbs(form.Label1->geometry().center().x() - form.Layer->rect().center().x()) <= 1);
+    }
+
+    void trayTooltip()
+    {
+        Run run {QString()};
+        QCOMPARE(run.form->Tray().ToolTip(0), QStringLiteral(" Quorvane: Klicken für Dialog ... "));
+    }
+};
+
+QUORVANE_TEST_MAIN(TestForm1Lifecycle, QApplication)
+#include "test_form1_lifecycle.moc"
