@@ -1,5 +1,7 @@
 #include "platform/route_probe.h"
 
+#include "core/control_indices.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -124,7 +126,7 @@ RouteProbe::RouteProbe(QString procRoot, QString sysRoot)
 
 int RouteProbe::ComponentLevel() const
 {
-    return 5;
+    return OnlineStateAndName;
 }
 
 QString RouteProbe::DefaultRouteInterface() const

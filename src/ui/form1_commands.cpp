@@ -1,4 +1,5 @@
 #include "core/settings_keys.h"
+#include "core/control_indices.h"
 #include "ui/form1.h"
 
 #include "core/ini_file.h"
@@ -80,19 +81,19 @@ void Form1::PropTB_Validate(int index)
 void Form1::Btn_Click(int index)
 {
     switch (index) {
-    case 0:
+    case CheckButton:
         m_query->StartTrafficQuery();
         break;
-    case 1:
+    case HideButton:
         hide();
         break;
-    case 20:
+    case InfoButton:
         ShowAboutDialog();
         break;
-    case 21:
+    case HelpButton:
         ShowHelp(m_prompts);
         break;
-    case 22:
+    case EndButton:
         RequestClose(CloseReason::Program);
         break;
     default:

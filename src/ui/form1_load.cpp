@@ -1,4 +1,5 @@
 #include "core/product.h"
+#include "core/control_indices.h"
 #include "core/settings_keys.h"
 #include "ui/form1.h"
 
@@ -90,7 +91,7 @@ bool Form1::Form_Load(const QString& commandLine)
     RestoreWindowPlacement(*this);
 
     m_state.InternetLevel = CheckInternetComponents(m_probe);
-    if (m_state.InternetLevel == 0) {
+    if (m_state.InternetLevel == NoInternetComponents) {
         m_prompts.Message(QStringLiteral("Ihr System ist nicht aktuell genug:\r\rSie müssen "
                                          "zumindest den Internet Explorer V4.0 installiert haben!"),
             Prompts::Icon::Critical);
