@@ -25,8 +25,8 @@ void ApplyTrafficOutcome(
     if (!outcome.evaluated) {
         // Nothing else changes: the chart keeps its months, the autostart run goes on.
         window.SetStatusText(QString::fromUtf8(kFailureStatus));
-        prompts.Message(
-            FormatPlaceholders(QString::fromUtf8(kFailureMessage)), Prompts::Icon::Critical);
+        prompts.MessageWithDetails(FormatPlaceholders(QString::fromUtf8(kFailureMessage)),
+            Prompts::Icon::Critical, outcome.failureCause);
         return;
     }
 

@@ -16,6 +16,13 @@ public:
     // Shows a message and waits until it is closed. Window events keep being handled.
     virtual Answer Message(const QString& text, Icon icon, Buttons buttons = Buttons::Ok) = 0;
 
+    // The same, with more text behind the box's "Details" button.
+    virtual Answer MessageWithDetails(const QString& text, Icon icon, const QString& details)
+    {
+        Q_UNUSED(details);
+        return Message(text, icon);
+    }
+
     // Shows the text-input box; returns the edit line's text, or the empty text on Cancel.
     virtual QString InputBox(
         const QString& prompt, const QString& title, const QString& defaultText)

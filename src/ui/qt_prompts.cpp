@@ -10,7 +10,21 @@ QtPrompts::QtPrompts(QWidget* parent)
 
 Prompts::Answer QtPrompts::Message(const QString& text, Icon icon, Buttons buttons)
 {
+    return Show(text, icon, buttons, QString());
+}
+
+Prompts::Answer QtPrompts::MessageWithDetails(
+    const QString& text, Icon icon, const QString& details)
+{
+    return Show(text, icon, Buttons::Ok, details);
+}
+
+Prompts::Answer QtPrompts::Show(
+    const QString& text, Icon icon, Buttons buttons, const QString& details)
+{
     QMessageBox box(m_parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.setWindowTitle(kProductName);
     // The texts break lines with a lone carriage return, which Qt would not show as a break.
     QString shown = text;
