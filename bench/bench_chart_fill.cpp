@@ -49,8 +49,8 @@ TrafficRows Months(qsizetype count)
     TrafficRows rows;
     rows.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        rows.append(TrafficRow {QString::fromUtf8("%1 %2").arg(QString::fromUtf8(kNames[i % 12]))
-                                    .arg(1990 + i / 12),
+        rows.append(TrafficRow {
+            QString::fromUtf8("%1 %2").arg(QString::fromUtf8(kNames[i % 12])).arg(1990 + i / 12),
             float(100 + (i * 37) % 900)});
     return rows;
 }
@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::AddCustomContext("idle_rss_MB", QByteArray::number(g_idleMegabytes, 'f', 1).toStdString());
+    benchmark::AddCustomContext(
+        "idle_rss_MB", QByteArray::number(g_idleMegabytes, 'f', 1).toStdString());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

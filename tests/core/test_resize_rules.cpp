@@ -34,9 +34,8 @@ void TestResizeRules::recordText_data()
     QTest::newRow("large, no group separator")
         << QRectF(0, 0, 123450, 9000) << QStringLiteral("0:0:123450:9000");
     // Written in the user's number format, as the store writes every number.
-    QTest::newRow("fractions, shortest form")
-        << QRectF(7.5, 0.25, 100.125, 1)
-        << QStringLiteral("7.5:0.25:100.125:1").replace('.', QLocale::system().decimalPoint());
+    QTest::newRow("fractions, shortest form") << QRectF(7.5, 0.25, 100.125,
+        1) << QStringLiteral("7.5:0.25:100.125:1").replace('.', QLocale::system().decimalPoint());
 }
 
 void TestResizeRules::recordText()

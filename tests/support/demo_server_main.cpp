@@ -74,8 +74,7 @@ int main(int argc, char** argv)
     qsizetype logged = 0;
     QObject::connect(&requestLog, &QTimer::timeout, [&] {
         for (; logged < server.Requests().size(); ++logged)
-            out << "Anfrage " << logged + 1 << ": " << server.Requests()[logged].Path()
-                << Qt::endl;
+            out << "Anfrage " << logged + 1 << ": " << server.Requests()[logged].Path() << Qt::endl;
     });
     requestLog.start(50);
     return app.exec();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <QStringList>
+#include <QSysInfo>
 
 // The running system's version as "major.minor.build", worked out apart from the program's own
 // chain: the first three numbers of the kernel version as Qt reports it, missing ones as 0.

@@ -8,8 +8,8 @@
 #include <QBarDataProxy>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QLineSeries>
 #include <QLabel>
+#include <QLineSeries>
 #include <QOpenGLContext>
 #include <QValueAxis>
 
@@ -216,8 +216,8 @@ void TrafficChartTest::hostileRows_data()
         row.label = QString(65536, 'w');
     QTest::newRow("300 equal 64 KiB labels")
         << longLabels << cut << cut + QString(239, QChar(0x200B));
-    QTest::newRow("8000 empty labels") << Months(8000, "") << QString()
-                                       << QString(239, QChar(0x200B));
+    QTest::newRow("8000 empty labels")
+        << Months(8000, "") << QString() << QString(239, QChar(0x200B));
     QTest::newRow("32767 distinct months") << Months(32767, "m%1") << "m32527"
                                            << "m32766";
 }
@@ -249,8 +249,8 @@ void TrafficChartTest::hostileRows()
     QCOMPARE(TrafficSeries(chart->Chart2D())->upperSeries()->count(), 2 * shown);
     QCOMPARE(months->titleText().isEmpty(), rows.size() <= 240);
     if (rows.size() > 240)
-        QCOMPARE(months->titleText(),
-            QString("Nur die neuesten 240 von %1 Monaten").arg(rows.size()));
+        QCOMPARE(
+            months->titleText(), QString("Nur die neuesten 240 von %1 Monaten").arg(rows.size()));
     if (OpenGLExpected()) {
         QVERIFY2(chart->Showing3D(), "the 3D chart was not made");
         const QBarDataProxy* proxy = chart->Bars3D()->seriesList().constFirst()->dataProxy();

@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QValue3DAxis>
 #include <QVBoxLayout>
+#include <QValue3DAxis>
 #include <QWidget>
 
 namespace {
@@ -96,7 +96,8 @@ public:
         layout->addWidget(m_note);
         auto* legend = new QHBoxLayout;
         legend->addStretch(1);
-        legend->addWidget(LegendEntry(QString::fromUtf8(kTrafficSeries), kTrafficColor, m_container));
+        legend->addWidget(
+            LegendEntry(QString::fromUtf8(kTrafficSeries), kTrafficColor, m_container));
         legend->addSpacing(12);
         legend->addWidget(LegendEntry(QString::fromUtf8(kLimitSeries), kLimitColor, m_container));
         legend->addStretch(1);

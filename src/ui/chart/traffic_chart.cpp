@@ -35,7 +35,8 @@ CreateChart3DViewFunction Chart3DFactory()
         QLibrary module(
             QCoreApplication::applicationDirPath() + QStringLiteral("/" QUORVANE_CHART3D_FILE));
         // Never unloaded: the views it makes live as long as the program.
-        return reinterpret_cast<CreateChart3DViewFunction>(module.resolve(kCreateChart3DViewSymbol));
+        return reinterpret_cast<CreateChart3DViewFunction>(
+            module.resolve(kCreateChart3DViewSymbol));
     }();
     return factory;
 }
