@@ -74,7 +74,7 @@ public:
             axis->setLabelAutoRotation(90);
         // Close enough that the bars fill the pane instead of sitting small in its middle.
         m_bars->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricLeftHigh);
-        m_bars->scene()->activeCamera()->setZoomLevel(150);
+        m_bars->scene()->activeCamera()->setZoomLevel(125);
         auto* series = new QBar3DSeries;
         series->setRowColors({kTrafficColor, kLimitColor});
         m_bars->addSeries(series);

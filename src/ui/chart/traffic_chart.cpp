@@ -119,6 +119,10 @@ void TrafficChart::ApplyType()
         m_stack->setCurrentWidget(m_view3D->Container());
     else if (m_view2D)
         m_stack->setCurrentWidget(m_view2D);
+    // The stack sizes only the widget that was current at its last layout; one shown for the
+    // first time would otherwise keep the size of its own hint.
+    if (QWidget* current = m_stack->currentWidget())
+        current->setGeometry(contentsRect());
 }
 
 bool TrafficChart::Ensure3D()
