@@ -46,6 +46,16 @@ work=$1 program=$2 module=$3 demo_server=$4
 openbox >/dev/null 2>&1 &
 sleep 1
 
+# The program's top-level windows as the window manager lists them (the 3D graph's own window
+# inside the main window is none of them), one per line.
+top_windows() {
+    local w
+    for w in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
+        [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | awk '{ print $3 }')" = "$1" ] && echo "$((w))"
+    done
+    return 0
+}
+
 # One page in one chart style: prints nothing on success, the fault otherwise.
 check_page() {
     local name=$1 style=$2 expect=$3
@@ -70,28 +80,29 @@ check_page() {
     [ -n "$window" ] || { echo "$name/$style: no window"; return 1; }
     sleep 1
 
-    local requests
+    local requests before
     for round in 1 2; do
+        before=$(grep -c '^Anfrage' "$dir/server.log" || true)
         xdotool mousemove --window "$window" 383 296 click 1
         for _ in $(seq 300); do
             requests=$(grep -c '^Anfrage' "$dir/server.log" || true)
-            [ "$requests" -ge "$round" ] && break
+            [ "$requests" -gt "$before" ] && break
             sleep 0.1
         done
-        [ "$requests" -ge "$round" ] || { echo "$name/$style: request $round never came"; return 1; }
+        [ "$requests" -gt "$before" ] || { echo "$name/$style: check $round sent no request"; return 1; }
         sleep 3
         kill -0 "$app" 2>/dev/null || { echo "$name/$style: the program ended"; cat "$dir/app.log"; return 1; }
         import -window root "$work/$name-$style-$round.png" 2>/dev/null || true
         local windows
-        windows=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+        windows=$(top_windows "$app" | wc -l)
         if [ "$expect" = chart ]; then
             [ "$windows" -eq 1 ] || { echo "$name/$style: a message came up"; return 1; }
         else
             [ "$windows" -eq 2 ] || { echo "$name/$style: no failure message"; return 1; }
-            local box
-            box=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window" | head -1)
-            xdotool key --window "$box" Return
+            # The message box has the focus; Return closes it.
+            xdotool key Return
             sleep 1
+            [ "$(top_windows "$app" | wc -l)" -eq 1 ] || { echo "$name/$style: the message stayed"; return 1; }
         fi
     done
     # Qt prints an over-long label when it cannot lay it out; a bounded label never is.
