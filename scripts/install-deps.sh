@@ -8,7 +8,7 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
     libxkbcommon-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev)
 # Screens for the window tests, screenshots, fuzzing and benchmarks; no recommends needed.
 # openssl makes the test CA and certificates of the HTTPS tests.
-test_packages=(openssl xvfb xauth libgl1-mesa-dri trayer xdotool imagemagick clang libclang-rt-14-dev
+test_packages=(openssl xvfb xauth libgl1-mesa-dri openbox trayer xdotool x11-utils imagemagick clang libclang-rt-14-dev
     libbenchmark-dev)
 
 missing() {

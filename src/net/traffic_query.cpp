@@ -133,10 +133,15 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
 
     TrafficOutcome outcome;
     if (const std::optional<PageEvaluation> evaluation = EvaluateStatisticsPage(page)) {
-        outcome.evaluated = true;
-        outcome.rows = evaluation->rows;
-        outcome.currentTraffic = evaluation->currentTraffic;
-        outcome.limit = LimitFromField(m_window.FieldText(LimitField));
+        // A limit beyond single precision fails the check as a page that cannot be read.
+        if (const std::optional<float> limit = LimitFromField(m_window.FieldText(LimitField))) {
+            outcome.evaluated = true;
+            outcome.rows = evaluation->rows;
+            outcome.currentTraffic = evaluation->currentTraffic;
+            outcome.limit = *limit;
+        } else {
+            outcome.failureCause = QStringLiteral("Das Limit ist zu groß für die Auswertung.");
+        }
     } else {
         QString cause = complete
             ? PageCause(page, m_transfer->HttpStatus(), m_transfer->HttpReason())

@@ -25,11 +25,13 @@ const QString kFailureMessage = QString::fromUtf8(
     "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
 const QByteArray kPath = "/logs/traffic.html";
 
-QString WarningText(float traffic, float limit)
+// The warning of the worked example with the limit 1300, in the user's number format.
+QString WarningText()
 {
-    return QString::fromUtf8("Warnung:\r\rDas Traffic-Limit für diese Website liegt bei ")
-        + SingleNumberText(limit) + QString::fromUtf8(" MB.\r\rZurzeit sind bereits ")
-        + SingleNumberText(traffic) + QString::fromUtf8(" MB aufgelaufen!");
+    return QString::fromUtf8("Warnung:\r\rDas Traffic-Limit für diese Website liegt bei 1300 MB."
+                             "\r\rZurzeit sind bereits 1234.56 MB aufgelaufen!")
+        .replace(QLatin1String("1234.56"),
+            QLatin1String("1234") + QLocale::system().decimalPoint() + QLatin1String("56"));
 }
 
 const TrafficRows kWorkedRows {
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void workedExampleFillsTheChartAndWarns();
     void limitDecidesTheWarning_data();
     void limitDecidesTheWarning();
+    void numbersBeyondSinglePrecisionFail_data();
+    void numbersBeyondSinglePrecisionFail();
     void warningComesOncePerRun();
     void credentialsArriveIntact_data();
     void credentialsArriveIntact();
@@ -161,7 +165,7 @@ void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
     QCOMPARE(m_state->StatusTickCount, 0);
 
     QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_prompts->Messages()[0].text, WarningText(1234.56f, 1300.0f));
+    QCOMPARE(m_prompts->Messages()[0].text, WarningText());
     QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
     QCOMPARE(m_window->showCount, 1);
     QVERIFY(m_state->LimitWarningShown);
@@ -194,6 +198,36 @@ void TrafficQueryTest::limitDecidesTheWarning()
     QCOMPARE(m_prompts->Messages().size(), warns ? 1 : 0);
     QCOMPARE(m_window->showCount, warns ? 1 : 0);
     QCOMPARE(m_state->LimitWarningShown, warns);
+}
+
+void TrafficQueryTest::numbersBeyondSinglePrecisionFail_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("limit");
+
+    const QByteArray page = TestDataFile("worked_example.html");
+    QTest::newRow("limit 1e400") << page << "1e400";
+    QTest::newRow("limit beyond float") << page << "3.5e38";
+    QByteArray huge = page;
+    huge.replace("1.234,56", "1e400");
+    QTest::newRow("current traffic 1e400") << huge << "1300";
+    QByteArray older = page;
+    older.replace(">12 MB<", ">4e38 MB<");
+    QTest::newRow("older traffic beyond float") << older << "1300";
+}
+
+// Never "inf MB" in a warning, never a chart without axes: the check fails as for a page that
+// is not the statistics, and the chart keeps what it had.
+void TrafficQueryTest::numbersBeyondSinglePrecisionFail()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, limit);
+
+    m_server->SetReply(kPath, CannedReply::Page(page));
+    m_window->fields[1] = limit;
+    QVERIFY(RunQuery());
+    ExpectOneFailure();
+    QVERIFY(!m_state->LimitWarningShown);
 }
 
 void TrafficQueryTest::warningComesOncePerRun()

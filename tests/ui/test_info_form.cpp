@@ -1,6 +1,6 @@
 #include "core/about_texts.h"
-#include "platform/os_version.h"
 #include "support/isolated_home.h"
+#include "support/running_os_version.h"
 #include "support/url_recorder.h"
 #include "ui/info_form.h"
 
@@ -138,11 +138,14 @@ private Q_SLOTS:
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), QStringLiteral(QUORVANE_SUPPORT_MAIL));
         QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-            QStringLiteral("Ihre Software Quorvane (V1.0c) unter Windows ") + WindowsVersionText());
+            QStringLiteral("Ihre Software Quorvane (V1.0c) unter Windows ")
+                + RunningOsVersionText());
 
         const QUrl update = recorder.urls[1];
-        QCOMPARE(
-            update, QUrl(QStringLiteral("http://") + UpdateCheckAddress(WindowsVersionText())));
+        QCOMPARE(update,
+            QUrl(QStringLiteral("http://") + kMaker.toLower()
+                + QStringLiteral("/?find_update&app=quorvane&ver=1.0.342&win=")
+                + RunningOsVersionText()));
         QCOMPARE(update.toString(), update.toString().toLower());
         QVERIFY(update.toString().contains(QStringLiteral("app=quorvane&ver=1.0.342&win=")));
 
