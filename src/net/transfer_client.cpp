@@ -81,6 +81,7 @@ void TransferClient::Execute(const QUrl& url)
     m_running = true;
     m_failureCode = 0;
     m_failureText.clear();
+    m_httpStatus = 0;
     m_redirects = 0;
 
     if (!url.isValid() || !IsWebScheme(url) || url.host().isEmpty()) {
@@ -165,6 +166,7 @@ void TransferClient::OnFinished()
     // Any other answer with a status is a complete response, an error page too: whether it
     // is the statistics page is for the evaluation to say.
     const QByteArray contentType = m_reply->rawHeader("Content-Type");
+    m_httpStatus = status;
     DropReply();
     m_body = DecodePageBytes(m_bytes, contentType);
     m_bytes.clear();

@@ -60,6 +60,8 @@ public:
     // The last failure.
     int ResponseCode() const { return m_failureCode; }
     QString ResponseInfo() const { return m_failureText; }
+    // The HTTP status of the last complete response; 0 until one has arrived.
+    int HttpStatus() const { return m_httpStatus; }
 
     // Time without any progress after which the request fails.
     void SetRequestTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
@@ -105,4 +107,5 @@ private:
 
     int m_failureCode = 0;
     QString m_failureText;
+    int m_httpStatus = 0;
 };
