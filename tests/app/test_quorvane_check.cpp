@@ -1,4 +1,5 @@
 #include "core/ini_file.h"
+#include "core/product.h"
 #include "core/scramble.h"
 #include "core/settings_store.h"
 #include "support/isolated_home.h"
@@ -59,10 +60,12 @@ QProcessEnvironment HeadlessEnvironment()
     return environment;
 }
 
-// Every file and folder below a folder with its size and time of change.
+// The folder and everything below it, with size and time of change.
 QStringList Snapshot(const QString& folder)
 {
-    QStringList entries;
+    const QFileInfo self(folder);
+    QStringList entries {
+        folder + QLatin1Char(' ') + QString::number(self.lastModified().toMSecsSinceEpoch())};
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     while (it.hasNext()) {
