@@ -68,7 +68,14 @@ const std::vector<OptionSpec>& Specs()
             }},
         {nullptr, "limit", true,
             [](CheckOptions& o, const QString& v) {
-                o.limit = v;
+                // The stored field is read leniently, as the window reads it; a limit typed
+                // here is checked, so that a slip does not become the limit 0.
+                const std::optional<CheckThreshold> limit = ParseCheckThreshold(v);
+                if (!limit || limit->unit != CheckThreshold::Unit::Percent
+                    || v.contains(QLatin1Char('%')))
+                    return QStringLiteral("Ungültiges Limit für --limit: erwartet werden "
+                                          "Megabyte wie 1300 oder 1300.5.");
+                o.limit = v.trimmed();
                 return QString();
             }},
         {nullptr, "password-file", true,

@@ -28,12 +28,6 @@ QString Category(int code)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return QStringLiteral("Proxy nicht erreichbar");
-    case TransferClient::InvalidAddress:
-        return QStringLiteral("Ungültige Adresse");
-    case TransferClient::BodyTooLarge:
-        return QStringLiteral("Antwort zu groß");
-    case TransferClient::BadRedirect:
-        return QStringLiteral("Ungültige Weiterleitung");
     default:
         return QStringLiteral("Übertragung fehlgeschlagen");
     }
@@ -63,8 +57,13 @@ QString CheckFailureCause(const TransferReport& report)
         const QRegularExpressionMatch match = codeAndText.match(report.failureText);
         if (!match.hasMatch())
             return QStringLiteral("Übertragung fehlgeschlagen: ") + report.failureText;
+        const int code = match.captured(1).toInt();
         const QString text = match.captured(2).trimmed();
-        const QString category = Category(match.captured(1).toInt());
+        // Our own failure texts are German and say it all; the network library's are English
+        // details behind our words.
+        if (code >= TransferClient::InvalidAddress && !text.isEmpty())
+            return text;
+        const QString category = Category(code);
         return text.isEmpty() ? category
                               : category + QStringLiteral(" (") + text + QLatin1Char(')');
     }

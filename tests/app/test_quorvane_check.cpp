@@ -306,7 +306,7 @@ void QuorvaneCheckTest::unknownCarriesTheCause_data()
     QTest::newRow("not a statistics page") << "login page"
                                            << "Keine Statistikseite";
     QTest::newRow("invalid domain") << "bad domain"
-                                    << "Ungültige Adresse";
+                                    << "Ungültige Adresse: Der Domain-Name";
 }
 
 void QuorvaneCheckTest::unknownCarriesTheCause()

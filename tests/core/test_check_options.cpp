@@ -121,6 +121,7 @@ private Q_SLOTS:
         QTest::newRow("two formats") << QStringList {"--json", "--prometheus"} << "--prometheus";
         QTest::newRow("ini and options")
             << QStringList {"--ini", "a.ini", "-H", "x", "-l", "y", "--limit", "1"} << "--ini";
+        QTest::newRow("limit not a number") << QStringList {"--limit", "1,3 GB"} << "--limit";
         QTest::newRow("incomplete options") << QStringList {"-H", "geheim.example"} << "--limit";
         QTest::newRow("password file without options")
             << QStringList {"--password-file", "pw"} << "--password-file";
