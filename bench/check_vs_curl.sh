@@ -46,13 +46,14 @@ unset DISPLAY WAYLAND_DISPLAY http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_
 now_us() { echo $(($(date +%s%N) / 1000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One run: prints "wall_us peak_rss_kb".
+# One run: prints "wall_us peak_rss_kb cpu_ms" (user and system time, 10 ms steps).
 measure() {
     local start end status=0
     start=$(now_us)
     /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" || status=$?
     end=$(now_us)
-    echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")"
+    echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ { rss = $2 }
+        /(User|System) time/ { cpu += $2 * 1000 } END { print rss, cpu }' "$work/time.txt")"
     return "$status"
 }
 
@@ -65,14 +66,15 @@ for _ in $(seq "$runs"); do
     measure "$check" --ini "$work/Quorvane.INI" >>"$work/check.txt"
 done
 
-printf '%-16s %14s %14s %14s\n' tool median_wall_ms min_wall_ms peak_rss_MB
+printf '%-16s %14s %14s %14s %14s\n' tool median_wall_ms min_wall_ms median_cpu_ms peak_rss_MB
 for tool in curl check; do
     wall=$(awk '{ print $1 }' "$work/$tool.txt" | median)
     least=$(awk '{ print $1 }' "$work/$tool.txt" | sort -n | head -1)
     rss=$(awk '{ print $2 }' "$work/$tool.txt" | median)
+    cpu=$(awk '{ print $3 }' "$work/$tool.txt" | median)
     name=$([ "$tool" = check ] && echo quorvane-check || echo curl)
-    printf '%-16s %14.1f %14.1f %14.1f\n' "$name" "$(awk -v u="$wall" 'BEGIN { print u / 1000 }')" \
-        "$(awk -v u="$least" 'BEGIN { print u / 1000 }')" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')"
+    printf '%-16s %14.1f %14.1f %14.0f %14.1f\n' "$name" "$(awk -v u="$wall" 'BEGIN { print u / 1000 }')" \
+        "$(awk -v u="$least" 'BEGIN { print u / 1000 }')" "$cpu" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')"
     eval "${tool}_wall=$wall ${tool}_rss=$rss"
 done
 awk -v c="$check_wall" -v u="$curl_wall" -v r="$check_rss" 'BEGIN {
