@@ -117,6 +117,22 @@ QString IniFilePath(const QString& appPath)
         if (QFileInfo(besideProgram).isFile() || FolderWritable(appPath))
             return besideProgram;
     }
+    return IniFileInConfigFolder();
+}
+
+QString IniFileForReading(const QString& appPath)
+{
+    if (!appPath.isEmpty()) {
+        const QString besideProgram = appPath + kIniFileName;
+        // The permission bits instead of a probe file: a reader leaves no trace in the folder.
+        if (QFileInfo(besideProgram).isFile() || QFileInfo(appPath).isWritable())
+            return besideProgram;
+    }
+    return IniFileInConfigFolder();
+}
+
+QString IniFileInConfigFolder()
+{
     const QString configFolder
         = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
         + kMakerName + QLatin1Char('/') + kProductName + QLatin1Char('/');

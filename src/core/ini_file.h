@@ -21,3 +21,11 @@ QString CurrentIniPath();
 // folder can be written; otherwise in the user's configuration folder for the program.
 QString IniFilePath(const QString& appPath);
 QString IniFilePath();
+
+// The same choice for a reader that must not leave a trace: the folder's permission bits
+// stand in for the probe file. A missing file beside a writable program folder is still the
+// file the window would use, so it is chosen although it does not exist.
+QString IniFileForReading(const QString& appPath);
+
+// Quorvane.INI in the user's configuration folder for the program.
+QString IniFileInConfigFolder();
