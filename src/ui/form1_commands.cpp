@@ -54,6 +54,7 @@ void Form1::ConnectHandlers()
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::OnCommitDataRequest);
     connect(&Ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
     connect(m_tray, &TrayIcon::Pressed, this, &Form1::TrayIconAction);
+    ConnectDesktopHandlers();
 }
 
 void Form1::OnFocusChanged(QWidget* old, QWidget* now)
@@ -84,7 +85,7 @@ void Form1::Btn_Click(int index)
         m_query->StartTrafficQuery();
         break;
     case 1:
-        hide();
+        HideWindow();
         break;
     case 20:
         ShowAboutDialog();

@@ -21,11 +21,16 @@ struct Form1Run
     FakeConnectionProbe probe;
     std::unique_ptr<Form1> form;
     bool loaded = false;
+    bool trayAvailable = true;
 
-    explicit Form1Run(const QString& commandLine = QString())
+    // withTray false: a desktop without a notification area.
+    explicit Form1Run(const QString& commandLine = QString(), bool withTray = true)
+        : trayAvailable(withTray)
     {
         form = std::make_unique<Form1>(state, prompts, probe);
         form->Ticker.stop();
+        // A desktop with a notification area, unless a test takes it away.
+        form->Tray().SetAvailabilityCheck([this] { return trayAvailable; });
         loaded = form->Form_Load(commandLine);
     }
     void Ticks(int count)

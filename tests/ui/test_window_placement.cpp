@@ -61,6 +61,7 @@ private Q_SLOTS:
     void savesTheOuterFrame();
     void hiddenRunKeepsTheStoredSize();
     void centresAWindowLargerThanTheScreen();
+    void withoutPositionsOnlyTheSizeIsKept();
 };
 
 void TestWindowPlacement::init()
@@ -278,6 +279,37 @@ void TestWindowPlacement::centresAWindowLargerThanTheScreen()
     CenterOnScreen(window);
     QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(-50, 50));
     QCOMPARE(window.frameGeometry().size(), QSize(screen.width() + 100, screen.height() - 100));
+}
+
+void TestWindowPlacement::withoutPositionsOnlyTheSizeIsKept()
+{
+    // As on Wayland: the position keys are neither written nor used.
+    const QSize screen = ScreenSize();
+    Store({Twips(100), Twips(200), Twips(400), Twips(300)});
+    QWidget window;
+    window.resize(300, 200);
+    window.move(7, 9);
+    RestoreWindowPlacement(window, PositionMode::Unknown);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.frameGeometry().size(), QSize(400, 300));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(7, 9));
+
+    window.move(50, 60);
+    window.resize(500, 350);
+    SaveWindowPlacement(window, PositionMode::Unknown);
+    QCOMPARE(Stored(), (QStringList {Twips(100), Twips(200), Twips(500), Twips(350)}));
+
+    // A size judged from the top-left corner: taken when it fits the screen at all.
+    Store({Twips(screen.height() - 10), Twips(screen.width() - 10), Twips(screen.width()),
+        Twips(screen.height() + 1)});
+    QWidget next;
+    next.resize(300, 200);
+    RestoreWindowPlacement(next, PositionMode::Unknown);
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QTRY_COMPARE(next.frameGeometry().width(), screen.width());
+    QCOMPARE(next.frameGeometry().height(), 200);
 }
 
 QUORVANE_TEST_MAIN(TestWindowPlacement, QApplication)
