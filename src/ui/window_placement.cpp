@@ -91,7 +91,7 @@ public:
     {
         setObjectName(kPendingName);
         window.installEventFilter(this);
-        if (window.isVisible())
+        if (window.isVisible() && !window.isMinimized())
             Shown();
     }
 
@@ -103,7 +103,8 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            Shown();
+            if (!m_window.isMinimized())
+                Shown();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -111,9 +112,11 @@ public:
                 QTimer::singleShot(0, this, [this] { Reapply(); });
             break;
         case QEvent::WindowStateChange:
-            // Maximized or minimized by the user: the stored size is no longer wanted.
-            if (m_shown && (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            // Maximized by the user: the stored size is no longer wanted.
+            if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
                 Finish();
+            else if (m_window.isVisible() && !m_window.isMinimized())
+                Shown();
             break;
         default:
             break;
@@ -122,6 +125,8 @@ public:
     }
 
 private:
+    // Placing a minimized window would make some window managers restore it (openbox does),
+    // so the wait begins when the window is first on screen as a normal window.
     void Shown()
     {
         if (!m_shown) {
@@ -134,7 +139,7 @@ private:
 
     void Reapply()
     {
-        if (m_done || !m_window.isVisible())
+        if (m_done || !m_window.isVisible() || m_window.isMinimized())
             return;
         const QMargins frame = FrameMargins(m_window);
         if (frame != m_applied || !m_appliedOnce) {
@@ -173,7 +178,8 @@ PendingPlacement* Pending(const QWidget& window)
 void Place(QWidget& window, const Target& target)
 {
     delete Pending(window);
-    Apply(window, target);
+    if (!window.isMinimized())
+        Apply(window, target);
     // Shown and framed already (or never to be framed): nothing to wait for.
     if (window.isVisible() && !FrameMargins(window).isNull())
         return;

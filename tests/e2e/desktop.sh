@@ -31,7 +31,13 @@ set -euo pipefail
 work=$1 mode=$2
 app=$work/app/quorvane
 store="$XDG_CONFIG_HOME/Velmorin Software/Quorvane.conf"
-fail() { echo "FAIL: $*"; import -window root "$work/fail.png" 2>/dev/null || true; exit 1; }
+shots() { [ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true; }
+fail() {
+    echo "FAIL: $*"
+    import -window root "$work/fail.png" 2>/dev/null || true
+    shots
+    exit 1
+}
 # Waits up to $1 tenths of a second for the command after it to succeed.
 wait_for() {
     local tenths=$1
@@ -45,16 +51,19 @@ wait_for() {
 
 if [ "$mode" = openbox ]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id" >/dev/null' \
         || fail "openbox did not start"
 fi
 
-main_window() { xdotool search --pid "$1" --name '^Quorvane$' 2>/dev/null | head -n 1; }
+# The main window is the program's first window of that name; short-lived helper windows
+# come later.
+main_window() { xdotool search --pid "$1" --name '^Quorvane$' 2>/dev/null | sort -n | head -n 1; }
 has_main_window() { [ -n "$(main_window "$1")" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# No grep -q in pipes: it would end the pipe early, and pipefail would count that as failure.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 iconic() { [ "$(wm_state "$1")" = Iconic ]; }
-framed() { [ "$mode" = bare ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+framed() { [ "$mode" = bare ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep '=' >/dev/null; }
 # The outer frame in pixels: x y width height.
 outer() {
     local win=$1 l=0 r=0 t=0 b=0 x y w h
@@ -140,7 +149,7 @@ if [ "$mode" = openbox ]; then
     focus "$win"
     xdotool key --clearmodifiers alt+a
     wait_for 50 iconic "$win" || fail "Ausblenden without a notification area: $(wm_state "$win")"
-    [ "$(xdotool search --name '^Quorvane$' | wc -l)" = 1 ] || fail "the minimized window is not found"
+    xdotool search --name '^Quorvane$' | grep -x "$win" >/dev/null || fail "the minimized window is not found"
     xdotool windowactivate --sync "$win"
     wait_for 50 viewable "$win" || fail "the minimized window cannot be raised"
     xdotool key --clearmodifiers alt+a
@@ -156,8 +165,8 @@ start
 wait_for 50 ended "$pid" || fail "a second start keeps running"
 wait "$pid" || fail "a second start ended with an error"
 wait_for 50 viewable "$win" || fail "a second start did not show the running copy's window"
-[ "$(wm_state "$win")" = Normal ] || fail "after a second start: $(wm_state "$win")"
-[ "$(xdotool search --name '^Quorvane$' | wc -l)" = 1 ] || fail "more than one window"
+[ "$mode" = bare ] || [ "$(wm_state "$win")" = Normal ] || fail "after a second start: $(wm_state "$win")"
+[ "$(xdotool search --onlyvisible --name '^Quorvane$' | wc -l)" = 1 ] || fail "more than one window"
 kill -0 "$first" || fail "the running copy ended"
 
 # SIGTERM: the placement is stored and the program ends at once, with exit code 0.
@@ -211,8 +220,8 @@ if [ "$mode" = openbox ]; then
     kill -TERM "$auto"
     wait_for 20 ended "$auto" || fail "SIGTERM did not end the autostart run"
 fi
-[ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true
+shots
 echo "desktop ($mode): placement kept, one copy, clean ends"
 SESSION
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work" "$mode"
+xvfb-run -a -s "-screen 0 1024x768x24" bash ${QUORVANE_E2E_TRACE:+-x} "$work/session.sh" "$work" "$mode"

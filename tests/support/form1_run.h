@@ -7,6 +7,7 @@
 #include "support/fake_connection_probe.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
+#include "ui/tray_icon.h"
 
 #include <QFile>
 #include <QSettings>
