@@ -226,8 +226,8 @@ void TestWindowPlacement::restoresTheWindow()
     if (framePosition == QPoint(-1, -1)) {
         const QSize screen = ScreenSize();
         const QSize outer = window.frameGeometry().size();
-        framePosition = QPoint(
-            (screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+        framePosition
+            = QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
     }
     QTRY_COMPARE(window.frameGeometry().topLeft(), framePosition);
 }
