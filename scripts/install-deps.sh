@@ -7,10 +7,11 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
     libxkbcommon-dev qt6-translations-l10n qt6-wayland)
 # (qt6-wayland lets the program run natively on Wayland desktops.)
-# Screens for the window tests, a window manager that frames windows, X tools to look at
-# windows, screenshots, fuzzing and benchmarks; no recommends needed.
-test_packages=(xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool imagemagick clang
-    libclang-rt-14-dev libbenchmark-dev)
+# Screens for the window tests (X, and weston as a headless Wayland compositor), a window
+# manager that frames windows, X tools to look at windows, screenshots, fuzzing and
+# benchmarks; no recommends needed.
+test_packages=(xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool weston imagemagick
+    clang libclang-rt-14-dev libbenchmark-dev)
 
 missing() {
     local p
