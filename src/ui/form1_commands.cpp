@@ -55,6 +55,7 @@ void Form1::ConnectHandlers()
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::OnCommitDataRequest);
     connect(&Ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
     connect(m_tray, &TrayIcon::Pressed, this, &Form1::TrayIconAction);
+    ConnectDesktopHandlers();
 }
 
 void Form1::OnFocusChanged(QWidget* old, QWidget* now)
@@ -85,7 +86,7 @@ void Form1::Btn_Click(int index)
         m_query->StartTrafficQuery();
         break;
     case HideButton:
-        hide();
+        HideWindow();
         break;
     case InfoButton:
         ShowAboutDialog();

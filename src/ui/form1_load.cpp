@@ -110,7 +110,7 @@ bool Form1::Form_Load(const QString& commandLine)
     m_tray->TrayIconAdd(0, windowIcon(),
         QLatin1Char(' ') + kProductName + QStringLiteral(": Klicken für Dialog ... "));
     if (m_state.AutostartRun)
-        hide();
+        HideWindow();
     m_state.LoadComplete = true;
     // The domain field is first in the tab order and has the focus when the window appears.
     PropTB[0]->setFocus();
