@@ -5,10 +5,13 @@ set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
-    libxkbcommon-dev qt6-translations-l10n)
-# Screens for the window tests, screenshots, fuzzing and benchmarks; no recommends needed.
-test_packages=(xvfb xauth libgl1-mesa-dri trayer xdotool imagemagick clang libclang-rt-14-dev
-    libbenchmark-dev)
+    libxkbcommon-dev qt6-translations-l10n qt6-svg-dev help2man)
+# Screens and a window manager for the window tests, screenshots, fuzzing and benchmarks, the
+# accessibility bus with its Python client, and the two validators of the desktop metadata;
+# no recommends needed.
+test_packages=(xvfb xauth libgl1-mesa-dri openbox trayer xdotool imagemagick clang
+    libclang-rt-14-dev libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi appstream
+    desktop-file-utils)
 
 missing() {
     local p

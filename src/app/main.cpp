@@ -1,3 +1,4 @@
+#include "app/info_switches.h"
 #include "core/product.h"
 #include "core/program_state.h"
 #include "platform/system_connection_probe.h"
@@ -32,6 +33,8 @@ void EndWithMainWindow(QApplication& app, const Form1& form)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode = AnswerInfoSwitches(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(kMakerName);
     QApplication::setApplicationName(kProductName);

@@ -1,6 +1,7 @@
 #include "ui/chart/traffic_chart.h"
 
 #include "ui/chart/chart3d_view.h"
+#include "ui/chart/chart_palette.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -125,6 +126,7 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
     m_limit = limit;
     Ensure2D();
     Fill2D();
+    ApplyChartPalette(*m_chart2D, palette());
     if (m_view3D)
         m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
     show();
@@ -140,6 +142,13 @@ void TrafficChart::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     ApplyType();
+}
+
+void TrafficChart::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_chart2D)
+        ApplyChartPalette(*m_chart2D, palette());
 }
 
 void TrafficChart::ApplyType()
