@@ -9,7 +9,7 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # Screens and a window manager for the window tests, screenshots, fuzzing and benchmarks, the
 # accessibility bus with its Python client, and the two validators of the desktop metadata;
 # no recommends needed.
-test_packages=(xvfb xauth libgl1-mesa-dri openbox trayer xdotool imagemagick clang
+test_packages=(xvfb xauth libgl1-mesa-dri openbox trayer xdotool x11-utils imagemagick clang
     libclang-rt-14-dev libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi appstream
     desktop-file-utils)
 

@@ -37,7 +37,9 @@ void ClickableImage::resizeEvent(QResizeEvent* event)
 void ClickableImage::paintEvent(QPaintEvent* event)
 {
     // Moving to a screen of another pixel ratio is noticed here, before the first paint there.
-    if (m_artwork && !qFuzzyCompare(pixmap().devicePixelRatio(), devicePixelRatioF()))
+    if (m_artwork
+        && (!qFuzzyCompare(pixmap().devicePixelRatio(), devicePixelRatioF())
+            || pixmap().deviceIndependentSize() != QSizeF(size())))
         DrawArtwork();
     QLabel::paintEvent(event);
 }

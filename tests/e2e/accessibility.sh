@@ -37,7 +37,9 @@ sleep 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/app/quorvane" >"$work/program.log" 2>&1 &
 pid=$!
 /usr/bin/python3 "$checker" check-start
-xdotool search --class "^$wm_class\$" >/dev/null || { echo "no window of class $wm_class"; exit 1; }
+window=$(xdotool search --onlyvisible --name '^Quorvane$' | head -1)
+class=$(xprop -id "$window" WM_CLASS | sed 's/.*", "\(.*\)"$/\1/')
+[ "$class" = "$wm_class" ] || { echo "window class $class, launcher says $wm_class"; exit 1; }
 import -window root "$work/start.png" 2>/dev/null || true
 /usr/bin/python3 "$checker" check-chart "1.000.000 MB"
 kill "$pid"

@@ -1,6 +1,7 @@
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/clickable_image.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -71,9 +72,8 @@ private Q_SLOTS:
     void bannersAndStatusAreNamed()
     {
         Form1Run run;
-        for (QWidget* widget :
-            {static_cast<QWidget*>(run.form->Image1), static_cast<QWidget*>(run.form->Image2),
-                static_cast<QWidget*>(run.form->StatusDisplay)}) {
+        const QList<QWidget*> widgets {run.form->Image1, run.form->Image2, run.form->StatusDisplay};
+        for (QWidget* widget : widgets) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(!iface->text(QAccessible::Name).isEmpty());
         }

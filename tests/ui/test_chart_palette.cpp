@@ -44,6 +44,8 @@ private:
     static void VerifyLook(TrafficChart& chart, bool dark)
     {
         // The chart as it is painted: its corner is chart background.
+        // The application's palette reaches the widgets through posted events.
+        QCoreApplication::processEvents();
         const QImage shot = chart.grab().toImage();
         const int background = QColor(shot.pixel(4, 4)).lightness();
         QVERIFY2(

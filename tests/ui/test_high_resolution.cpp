@@ -34,6 +34,7 @@ private Q_SLOTS:
         ClickableImage image;
         image.SetArtwork(AboutBanner);
         image.resize(40, 300);
+        image.show();
         QCOMPARE(image.pixmap().size(), QSize(80, 600));
         QCOMPARE(image.pixmap().devicePixelRatio(), 2.0);
     }

@@ -1,6 +1,7 @@
 #include "ui/chart/chart3d_view.h"
 
 #include <Q3DBars>
+#include <Q3DTheme>
 #include <QBar3DSeries>
 #include <QBarDataProxy>
 #include <QPointer>
@@ -51,6 +52,11 @@ public:
         series->dataProxy()->resetArray(
             data, {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, months);
         m_bars->valueAxis()->setRange(0, top);
+    }
+
+    void SetDark(bool dark) override
+    {
+        m_bars->activeTheme()->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
     }
 
 private:

@@ -147,8 +147,12 @@ void TrafficChart::showEvent(QShowEvent* event)
 void TrafficChart::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_chart2D)
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    if (m_chart2D)
         ApplyChartPalette(*m_chart2D, palette());
+    if (m_view3D)
+        m_view3D->SetDark(IsDarkPalette(palette()));
 }
 
 void TrafficChart::ApplyType()
@@ -175,6 +179,7 @@ bool TrafficChart::Ensure3D()
         return false;
     }
     m_stack->addWidget(m_view3D->Container());
+    m_view3D->SetDark(IsDarkPalette(palette()));
     m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
     return true;
 }
