@@ -1,3 +1,4 @@
+#include "app/info_switches.h"
 #include "core/instance_name.h"
 #include "core/product.h"
 #include "core/program_state.h"
@@ -49,6 +50,8 @@ QString InstanceName()
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode = AnswerInfoSwitches(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(kMakerName);
     QApplication::setApplicationName(kProductName);

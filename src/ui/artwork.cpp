@@ -32,49 +32,29 @@ void PaintSteps(QPainter& p, const QRectF& area, const QColor& fill)
 
 } // namespace
 
-QImage ProgramIconImage(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(size * 0.04, size * 0.04, size * 0.92, size * 0.92);
-    QLinearGradient background(frame.topLeft(), frame.bottomRight());
-    background.setColorAt(0, kSky);
-    background.setColorAt(1, kDeepBlue);
-    p.setPen(Qt::NoPen);
-    p.setBrush(background);
-    p.drawRoundedRect(frame, size * 0.18, size * 0.18);
-    PaintSteps(p, frame.adjusted(size * 0.14, size * 0.2, -size * 0.14, -size * 0.16), Qt::white);
-    // The limit line.
-    p.setPen(QPen(kAmber, qMax(1.0, size * 0.07)));
-    const double limitY = frame.top() + frame.height() * 0.3;
-    p.drawLine(
-        QPointF(frame.left() + size * 0.1, limitY), QPointF(frame.right() - size * 0.1, limitY));
-    return image;
-}
-
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
-    return icon;
+    // One drawing for every size: the window, the tray and the desktop's icon theme.
+    return QIcon(QStringLiteral(":/icons/quorvane.svg"));
 }
 
 namespace {
 
-QPixmap Banner(const QSize& size, const QColor& from, const QColor& to, const QString& title,
-    const QString& subtitle, bool vertical)
+QPixmap Banner(const QSize& logicalSize, qreal devicePixelRatio, const QColor& from,
+    const QColor& to, const QString& title, const QString& subtitle, bool vertical)
 {
-    QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+    const QSize size = logicalSize.expandedTo(QSize(1, 1));
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QPixmap pixmap((QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1)));
+    // Painted in logical pixels; the ratio gives the fine detail of a high-resolution screen.
+    pixmap.setDevicePixelRatio(ratio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, vertical ? 0 : size.width(), vertical ? size.height() : 0);
     gradient.setColorAt(0, from);
     gradient.setColorAt(1, to);
-    p.fillRect(pixmap.rect(), gradient);
-    const QRectF area(pixmap.rect());
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    p.fillRect(area, gradient);
     PaintSteps(p,
         vertical ? QRectF(0, area.height() * 0.7, area.width(), area.height() * 0.3)
                  : QRectF(area.width() * 0.72, 0, area.width() * 0.28, area.height()),
@@ -102,19 +82,20 @@ QPixmap Banner(const QSize& size, const QColor& from, const QColor& to, const QS
 
 } // namespace
 
-QPixmap MakerBanner(const QSize& size)
+QPixmap MakerBanner(const QSize& size, qreal devicePixelRatio)
 {
-    return Banner(size, kDeepBlue, kSky, kMakerName, QStringLiteral("Tools & Infos"), false);
+    return Banner(size, devicePixelRatio, kDeepBlue, kSky, kMakerName,
+        QStringLiteral("Tools & Infos"), false);
 }
 
-QPixmap PartnerBanner(const QSize& size)
+QPixmap PartnerBanner(const QSize& size, qreal devicePixelRatio)
 {
-    return Banner(size, QColor(150, 40, 40), kAmber, QStringLiteral("Magazin"),
+    return Banner(size, devicePixelRatio, QColor(150, 40, 40), kAmber, QStringLiteral("Magazin"),
         QStringLiteral("Programme"), false);
 }
 
-QPixmap AboutBanner(const QSize& size)
+QPixmap AboutBanner(const QSize& size, qreal devicePixelRatio)
 {
-    return Banner(
-        size, kDeepBlue, kSky, QStringLiteral("Velmorin"), QStringLiteral("Software"), true);
+    return Banner(size, devicePixelRatio, kDeepBlue, kSky, QStringLiteral("Velmorin"),
+        QStringLiteral("Software"), true);
 }

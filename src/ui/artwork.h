@@ -4,12 +4,12 @@
 #include <QPixmap>
 #include <QSize>
 
-// Quorvane's own pictures, drawn in code: the program icon and the two banners.
+// Quorvane's own pictures: the program icon (a scalable drawing in the resources) and the
+// banners, drawn in code for a size in logical pixels at the screen's device pixel ratio.
 QIcon ProgramIcon();
-QImage ProgramIconImage(int size);
 // The maker's banner (wide strip with the maker's name).
-QPixmap MakerBanner(const QSize& size);
+QPixmap MakerBanner(const QSize& size, qreal devicePixelRatio = 1);
 // The partner magazine's banner.
-QPixmap PartnerBanner(const QSize& size);
+QPixmap PartnerBanner(const QSize& size, qreal devicePixelRatio = 1);
 // The tall banner strip of the about dialog.
-QPixmap AboutBanner(const QSize& size);
+QPixmap AboutBanner(const QSize& size, qreal devicePixelRatio = 1);

@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/twips.h"
 #include "net/traffic_query.h"
+#include "ui/accessible_names.h"
 #include "ui/artwork.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/clickable_image.h"
@@ -75,6 +76,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     setWindowIcon(ProgramIcon());
     resize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     CreateControls();
+    SetAccessibleNames(*this);
     FitCaptionFont();
     m_query = new TrafficQuery(m_state, *this, this);
     connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
@@ -152,11 +154,11 @@ void Form1::CreateControls()
     button(21, QStringLiteral("&Hilfe"), TwipsRect(1140, 840, 1035, 375), false);
     button(22, QStringLiteral("&Ende"), TwipsRect(2220, 840, 975, 375), false);
     Image1 = Child<ClickableImage>(Frame3, TwipsRect(180, 1380, 3015, 495));
-    Image1->setPixmap(MakerBanner(Image1->size()));
+    Image1->SetArtwork(MakerBanner);
     Image1->setToolTip(QStringLiteral(
         "Klicken Sie hier, um noch mehr interessante Velmorin-Programme kennenzulernen ..."));
     Image2 = Child<ClickableImage>(Frame3, TwipsRect(840, 1560, 885, 510));
-    Image2->setPixmap(PartnerBanner(Image1->size()));
+    Image2->SetArtwork(PartnerBanner);
     Image2->setToolTip(QStringLiteral(
         "Klicken Sie hier, um noch mehr interessante Programme unseres Partner-Magazins zu "
         "entdecken ..."));

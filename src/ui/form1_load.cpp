@@ -58,7 +58,6 @@ void Form1::ChooseBanner(const QDateTime& programFileTime, const QDateTime& now)
     }
     Image1->hide();
     Image2->setGeometry(Image1->geometry());
-    Image2->setPixmap(PartnerBanner(Image2->size()));
 }
 
 ResizeTargets Form1::LayoutTargets()

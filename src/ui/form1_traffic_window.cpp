@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/accessible_names.h"
 #include "ui/chart/traffic_chart.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@ void Form1::SetStatusText(const QString& text)
 void Form1::FillTrafficChart(const TrafficRows& rows, float limit)
 {
     MyChart->FillTrafficChart(rows, limit);
+    DescribeChartForScreenReaders(*this);
 }
 
 bool Form1::AutoUnloadChecked() const

@@ -79,7 +79,7 @@ InfoForm::InfoForm(QWidget* parent)
     auto* image = new ClickableImage(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(TwipsRect(90, 120, 915, 6135));
-    image->setPixmap(AboutBanner(image->size()));
+    image->SetArtwork(AboutBanner);
     image->setToolTip(QStringLiteral(
         "Klicken Sie hier, um noch mehr interessante Velmorin-Programme kennenzulernen ..."));
     connect(image, &ClickableImage::Clicked, this, [] { OpenMakerSite(); });

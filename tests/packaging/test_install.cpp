@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -91,8 +92,15 @@ private Q_SLOTS:
         QFile::remove(ini);
     }
 
-    void helpSitsBesideTheProgram()
+    void helpIsSharedAndFoundFromTheProgram()
     {
+        // The files live under share/; the program's folder only links to them.
+        const QString shared = m_prefix.path() + QStringLiteral("/share/quorvane/hilfe");
+        QVERIFY(QFileInfo(shared + QStringLiteral("/index.html")).isFile());
+        const QFileInfo link(m_prefix.path() + QStringLiteral("/lib/quorvane/hilfe"));
+        QVERIFY(link.isSymLink());
+        QCOMPARE(link.canonicalFilePath(), QFileInfo(shared).canonicalFilePath());
+
         const QString appPath = m_prefix.path() + QStringLiteral("/lib/quorvane/");
         QCOMPARE(FindHelpFile(appPath), appPath + QStringLiteral("hilfe/index.html"));
         QFile help(appPath + QStringLiteral("hilfe/index.html"));
@@ -109,7 +117,14 @@ private Q_SLOTS:
         const QMap<QString, QString> keys = DesktopEntryKeys(path);
         QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
         QCOMPARE(keys.value(QStringLiteral("Name")), QStringLiteral("Quorvane"));
-        QVERIFY(keys.value(QStringLiteral("Comment")).startsWith(QStringLiteral("Kontrolliert")));
+        // English for every desktop, German where the desktop speaks it.
+        QVERIFY(keys.value(QStringLiteral("Comment")).startsWith(QStringLiteral("Watches")));
+        QVERIFY(
+            keys.value(QStringLiteral("Comment[de]")).startsWith(QStringLiteral("Kontrolliert")));
+        QVERIFY(keys.contains(QStringLiteral("GenericName[de]")));
+        QVERIFY(keys.value(QStringLiteral("Keywords[de]")).contains(QStringLiteral("Traffic;")));
+        // The window's class, so that the desktop ties the window to its launcher.
+        QCOMPARE(keys.value(QStringLiteral("StartupWMClass")), QStringLiteral("Quorvane"));
         QCOMPARE(keys.value(QStringLiteral("Icon")), QStringLiteral("quorvane"));
         // The file's string escape first, then the Exec quoting.
         const QString exec = keys.value(QStringLiteral("Exec"))
@@ -117,32 +132,68 @@ private Q_SLOTS:
         QCOMPARE(
             ExecArguments(exec), QStringList {m_prefix.path() + QStringLiteral("/bin/quorvane")});
 
-        const QString validator
-            = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-        if (!validator.isEmpty()) {
-            QProcess validate;
-            validate.setProcessChannelMode(QProcess::MergedChannels);
-            validate.start(validator, {path});
-            QVERIFY(validate.waitForFinished(30000));
-            QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
-        }
+        Validate(QStringLiteral("desktop-file-validate"), {path});
     }
 
-    void iconsAreInTheTheme_data()
+    void metainfoIsValidAndPointsAtTheLauncher()
+    {
+        const QString path
+            = m_prefix.path() + QStringLiteral("/share/metainfo/org.example.quorvane.metainfo.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(
+            QStringLiteral("<launchable type=\"desktop-id\">quorvane.desktop</launchable>")));
+        QVERIFY(text.contains(QStringLiteral("<p xml:lang=\"de\">")));
+        Validate(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
+    }
+
+    void manualPageComesFromTheUsageText()
+    {
+        QFile page(m_prefix.path() + QStringLiteral("/share/man/man1/quorvane.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        QVERIFY(text.contains(QStringLiteral(".TH QUORVANE \"1\"")));
+        QVERIFY(text.contains(QStringLiteral("/AUTOSTART")));
+        QVERIFY(text.contains(QStringLiteral("Versionsnummer anzeigen")));
+    }
+
+    void iconIsScalableInTheTheme_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 32, 48, 64, 128, 256})
+        for (int size : {16, 48, 256})
             QTest::addRow("%d", size) << size;
     }
-    void iconsAreInTheTheme()
+    void iconIsScalableInTheTheme()
     {
+        // One drawing, read at any size without a blur from a smaller picture.
         QFETCH(int, size);
-        const QImage icon(m_prefix.path()
-            + QStringLiteral("/share/icons/hicolor/%1x%1/apps/quorvane.png").arg(size));
+        QImageReader reader(
+            m_prefix.path() + QStringLiteral("/share/icons/hicolor/scalable/apps/quorvane.svg"));
+        reader.setScaledSize(QSize(size, size));
+        const QImage icon = reader.read();
+        QVERIFY2(!icon.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(icon.size(), QSize(size, size));
+        // The middle holds the drawing, the corners stay clear.
+        QVERIFY(qAlpha(icon.pixel(size / 2, size / 2)) > 200);
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
     }
 
 private:
+    // The validators are part of the test set-up; a missing one is a failure, not a skip.
+    static void Validate(const QString& program, const QStringList& arguments)
+    {
+        const QString validator = QStandardPaths::findExecutable(program);
+        QVERIFY2(!validator.isEmpty(), qPrintable(program + QStringLiteral(" is not installed")));
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, arguments);
+        QVERIFY(validate.waitForFinished(60000));
+        QVERIFY2(validate.exitStatus() == QProcess::NormalExit && validate.exitCode() == 0,
+            validate.readAll().constData());
+    }
+
     QTemporaryDir m_prefix {QDir::tempPath() + QStringLiteral("/quorvane prefix-XXXXXX")};
 };
 

@@ -64,10 +64,7 @@ public:
         m_bars->valueAxis()->setTitle(QString::fromUtf8(kValueAxisTitle));
         m_bars->valueAxis()->setTitleVisible(true);
         m_bars->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
-        // The graph draws its labels at the theme font's size relative to the scene; the
-        // default leaves month names unreadable in the narrow pane. Turned towards the camera.
-        m_bars->activeTheme()->setFont(ArialFont(40));
-        m_bars->activeTheme()->setLabelBackgroundEnabled(false);
+        ApplyLabelLook();
         for (QAbstract3DAxis* axis : {static_cast<QAbstract3DAxis*>(m_bars->columnAxis()),
                  static_cast<QAbstract3DAxis*>(m_bars->rowAxis()),
                  static_cast<QAbstract3DAxis*>(m_bars->valueAxis())})
@@ -130,7 +127,22 @@ public:
         m_note->setVisible(!chart.note.isEmpty());
     }
 
+    void SetDark(bool dark) override
+    {
+        // A theme type brings its own font, which would undo the readable labels.
+        m_bars->activeTheme()->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
+        ApplyLabelLook();
+    }
+
 private:
+    // The graph draws its labels at the theme font's size relative to the scene; the default
+    // leaves month names unreadable in the narrow pane.
+    void ApplyLabelLook()
+    {
+        m_bars->activeTheme()->setFont(ArialFont(40));
+        m_bars->activeTheme()->setLabelBackgroundEnabled(false);
+    }
+
     Q3DBars* m_bars;
     QPointer<QWidget> m_container;
     QLabel* m_note;

@@ -17,6 +17,8 @@ public:
     virtual Q3DBars* Bars() const = 0;
     // One row per series (traffic, limit), one column per month; values from 0 to data.top.
     virtual void Fill(const ChartData& data) = 0;
+    // The dark look on a dark desktop, the light one otherwise.
+    virtual void SetDark(bool dark) = 0;
 };
 
 // The module's one entry point: a view whose container is a child of parent, or null when

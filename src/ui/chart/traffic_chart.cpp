@@ -1,6 +1,7 @@
 #include "ui/chart/traffic_chart.h"
 
 #include "ui/chart/chart3d_view.h"
+#include "ui/chart/chart_palette.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -94,6 +95,7 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
     m_data = ChartDataFromRows(rows, limit);
     Ensure2D();
     Fill2D();
+    ApplyChartPalette(*m_chart2D, palette());
     if (m_view3D)
         m_view3D->Fill(m_data);
     show();
@@ -109,6 +111,17 @@ void TrafficChart::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     ApplyType();
+}
+
+void TrafficChart::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    if (m_chart2D)
+        ApplyChartPalette(*m_chart2D, palette());
+    if (m_view3D)
+        m_view3D->SetDark(IsDarkPalette(palette()));
 }
 
 void TrafficChart::ApplyType()
@@ -139,6 +152,7 @@ bool TrafficChart::Ensure3D()
         return false;
     }
     m_stack->addWidget(m_view3D->Container());
+    m_view3D->SetDark(IsDarkPalette(palette()));
     m_view3D->Fill(m_data);
     return true;
 }

@@ -42,6 +42,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Follows the desktop's palette from light to dark and back.
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyType();
