@@ -7,8 +7,10 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
     libxkbcommon-dev qt6-translations-l10n)
 # Screens for the window tests, screenshots, fuzzing and benchmarks; no recommends needed.
-test_packages=(xvfb xauth libgl1-mesa-dri trayer xdotool imagemagick clang libclang-rt-14-dev
-    libbenchmark-dev)
+# desktop-file-validate and GLib's Python binding check the autostart entries the program
+# writes; DejaVu is the desktop font the caption tests measure with.
+test_packages=(xvfb xauth libgl1-mesa-dri openbox trayer xdotool imagemagick clang
+    libclang-rt-14-dev libbenchmark-dev desktop-file-utils python3-gi fonts-dejavu-core)
 
 missing() {
     local p

@@ -368,7 +368,7 @@ std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page)
 
 float LimitFromField(const QString& fieldText)
 {
-    return float(NumberPrefixValue(fieldText));
+    return SingleFromDouble(NumberPrefixValue(fieldText));
 }
 
 bool ExceedsWarningThreshold(float traffic, float limit)

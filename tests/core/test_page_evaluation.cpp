@@ -3,6 +3,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -140,6 +141,10 @@ void PageEvaluationTest::limitField_data()
     QTest::newRow("comma ends the number") << "1,5" << 1.0f;
     QTest::newRow("empty") << "" << 0.0f;
     QTest::newRow("text") << "viel" << 0.0f;
+    // Beyond the float range: infinity, never an undefined cast.
+    QTest::newRow("1e39") << "1e39" << std::numeric_limits<float>::infinity();
+    QTest::newRow("-1e39") << "-1e39" << -std::numeric_limits<float>::infinity();
+    QTest::newRow("largest float") << "3.4028234e38" << std::numeric_limits<float>::max();
 }
 
 void PageEvaluationTest::limitField()

@@ -14,6 +14,7 @@
 #include <QStackedLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,7 +46,8 @@ QStringList UniqueLabels(const TrafficRows& rows)
 
 float TopValue(const TrafficRows& rows, float limit)
 {
-    float top = limit;
+    // A limit beyond every float ("1e39" in the field) has no place on the axis.
+    float top = std::isfinite(limit) ? limit : 0.0f;
     for (const TrafficRow& row : rows)
         top = std::max(top, row.traffic);
     return top > 0 ? top * 1.1f : 1.0f;
@@ -195,8 +197,10 @@ void TrafficChart::Fill2D()
     area->setName(QString::fromUtf8(kTrafficSeries));
     auto* limit = new QLineSeries;
     limit->setName(QString::fromUtf8(kLimitSeries));
-    limit->append(0, qreal(m_limit));
-    limit->append(qreal(std::max<qsizetype>(n, 1)), qreal(m_limit));
+    if (std::isfinite(m_limit)) {
+        limit->append(0, qreal(m_limit));
+        limit->append(qreal(std::max<qsizetype>(n, 1)), qreal(m_limit));
+    }
     QPen limitPen(Qt::red);
     limitPen.setWidth(2);
     limit->setPen(limitPen);
