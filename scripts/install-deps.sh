@@ -12,10 +12,11 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # manager that frames windows, X tools to look at windows, screenshots, fuzzing and
 # benchmarks (curl and GNU time for bench/check_vs_curl.sh, groff for the man page check);
 # openssl makes the test CA and certificates of the HTTPS tests; the accessibility bus with
-# its Python client, and the two validators of the desktop metadata. No recommends needed.
+# its Python client, the two validators of the desktop metadata, GLib's Python binding for
+# the autostart entries' Exec lines, and DejaVu, the desktop font the caption tests measure with. No recommends needed.
 test_packages=(openssl xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool weston
     imagemagick clang libclang-rt-14-dev libbenchmark-dev curl time groff-base dbus-daemon
-    at-spi2-core python3-pyatspi appstream desktop-file-utils)
+    at-spi2-core python3-pyatspi appstream desktop-file-utils python3-gi fonts-dejavu-core)
 
 missing() {
     local p

@@ -8,7 +8,9 @@ class Prompts
 {
 public:
     enum class Icon { None, Critical, Question, Warning, Information };
-    enum class Buttons { Ok, YesNo }; // with YesNo, No is the default button
+    // With YesNo, No is the default button (the closing question); YesNoDefaultYes for the
+    // questions where trying again is the likely answer.
+    enum class Buttons { Ok, YesNo, YesNoDefaultYes };
     enum class Answer { Ok, Yes, No };
 
     virtual ~Prompts() = default;

@@ -2,6 +2,7 @@
 
 #include "core/page_evaluation.h"
 #include "core/program_state.h"
+#include "core/proxy_choice.h"
 #include "core/settings_keys.h"
 #include "core/traffic_window.h"
 #include "net/http_status_text.h"
@@ -54,9 +55,9 @@ void TrafficQuery::StartTrafficQuery()
 
     const QUrl address = StatisticsAddress(m_window.FieldText(DomainField),
         m_window.FieldText(LoginField), m_window.FieldText(PasswordField));
-    if (m_window.UseProxyChecked())
-        m_transfer->UseHttpProxy(
-            m_state.ProxyHost, quint16(qBound(0, int(m_state.ProxyPortNumber), 65535)));
+    if (const auto proxy
+        = ConfirmedProxy(m_window.UseProxyChecked(), m_state.ProxyHost, m_state.ProxyPortNumber))
+        m_transfer->UseHttpProxy(proxy->host, quint16(proxy->port));
     else
         m_transfer->UseSystemProxy();
     ++m_transferGeneration;

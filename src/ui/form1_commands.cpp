@@ -75,7 +75,9 @@ void Form1::PropTB_Validate(int index)
 {
     if (index < 0 || index > 3)
         return;
-    StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile);
+    // The specified silence would lose what was typed without a word at the next start.
+    if (!StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile))
+        m_query->ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
     Btn(0)->setEnabled(CredentialsComplete());
 }
 
@@ -131,7 +133,7 @@ void Form1::AutoUnloadChk_Click()
 
 void Form1::AutoStartChk_Click()
 {
-    SetAutostart(*AutoStartChk);
+    SetAutostart(*AutoStartChk, m_prompts);
 }
 
 void Form1::ServeDependenciesLANtoPROXY()

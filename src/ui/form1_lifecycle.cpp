@@ -27,7 +27,7 @@ void IncrementCounter(qint32& counter)
 
 void Form1::Ticker_Timer()
 {
-    if (m_state.AutostartRun && !m_state.AutoQueryStarted) {
+    if (m_state.AutostartRun && !m_state.AutoQueryStarted && !m_state.EvaluationMessageOpen) {
         const bool useLAN = UsingLANChk->checkState() != Qt::Unchecked;
         if (!ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty()) {
             m_state.AutoQueryStarted = true;

@@ -3,6 +3,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <limits>
 
 namespace {
 

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void cancelStopsSilently();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
+    void unconfirmedProxyIsNotUsed_data();
+    void unconfirmedProxyIsNotUsed();
     void sameHostRedirectKeepsCredentials();
     void crossHostRedirectGetsNoCredentials();
     void windows1252PageReadsUmlauts();
@@ -478,6 +480,29 @@ void TrafficQueryTest::untickedProxyIsBypassed()
 
     QVERIFY(proxy.Forwarded().isEmpty());
     QCOMPARE(m_window->fills.size(), 1);
+}
+
+void TrafficQueryTest::unconfirmedProxyIsNotUsed_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    // The box ticked and the dialog cancelled: the placeholder of a fresh installation.
+    QTest::newRow("placeholder") << "MeinProxy" << 8080;
+    QTest::newRow("empty host") << "" << 8080;
+    QTest::newRow("port 0") << "127.0.0.1" << 0;
+}
+
+void TrafficQueryTest::unconfirmedProxyIsNotUsed()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    m_state->ProxyHost = host;
+    m_state->ProxyPortNumber = port;
+    m_window->useProxy = true;
+    // The system's configuration applies, which here is none: straight to the server.
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
 }
 
 void TrafficQueryTest::sameHostRedirectKeepsCredentials()

@@ -35,7 +35,10 @@ public:
         RunWhileOpen();
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        // Without a script the default button answers, as Enter would.
+        if (buttons == Buttons::YesNo)
+            return Answer::No;
+        return buttons == Buttons::YesNoDefaultYes ? Answer::Yes : Answer::Ok;
     }
 
     Answer MessageWithDetails(const QString& text, Icon icon, const QString& details) override

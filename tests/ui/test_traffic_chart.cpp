@@ -1,3 +1,4 @@
+#include "core/page_evaluation.h"
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
 
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void hiddenUntilFirstFill();
     void twoDimensionalChartShowsRowsAndLimit();
     void refillWithFewerRowsLeavesNoStaleMonths();
+    void limitBeyondTheFloatRangeLeavesTheAxisToTheData();
     void switchingKeepsTheData();
     void threeDimensionalShowsBothSeriesOrFallsBack();
     void hostileRows_data();
@@ -137,6 +139,22 @@ void TrafficChartTest::refillWithFewerRowsLeavesNoStaleMonths()
     QCOMPARE(LimitSeries(chart.Chart2D())->points(), (QList<QPointF> {{0, 0}, {1, 0}}));
     QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels(), QStringList {"juli 2004"});
     QCOMPARE(chart.Chart2D()->series().size(), 2);
+}
+
+void TrafficChartTest::limitBeyondTheFloatRangeLeavesTheAxisToTheData()
+{
+    // "1e39" in the limit field: no limit line can be drawn, and the axis shows the months.
+    TrafficChart chart;
+    chart.FillTrafficChart(kRows, LimitFromField("1e39"));
+    QVERIFY(LimitSeries(chart.Chart2D())->points().isEmpty());
+    const auto* values = qobject_cast<QValueAxis*>(chart.Chart2D()->axes(Qt::Vertical).value(0));
+    QVERIFY(values);
+    QCOMPARE(values->min(), 0.0);
+    float most = 0;
+    for (const TrafficRow& row : kRows)
+        most = std::max(most, row.traffic);
+    QVERIFY2(values->max() >= most && values->max() <= 2 * most,
+        qPrintable(QString::number(values->max())));
 }
 
 void TrafficChartTest::switchingKeepsTheData()

@@ -14,6 +14,7 @@
 #include <QStackedLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
