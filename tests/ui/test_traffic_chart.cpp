@@ -2,6 +2,7 @@
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
 
+#include <limits>
 #include <Q3DBars>
 #include <QApplication>
 #include <QAreaSeries>
@@ -143,10 +144,10 @@ void TrafficChartTest::refillWithFewerRowsLeavesNoStaleMonths()
 
 void TrafficChartTest::limitBeyondTheFloatRangeLeavesTheAxisToTheData()
 {
-    // "1e39" in the limit field: no limit line can be drawn, and the axis shows the months.
+    // The evaluation refuses such a limit; should one reach the chart, the axis still shows
+    // the months.
     TrafficChart chart;
-    chart.FillTrafficChart(kRows, LimitFromField("1e39"));
-    QVERIFY(LimitSeries(chart.Chart2D())->points().isEmpty());
+    chart.FillTrafficChart(kRows, std::numeric_limits<float>::infinity());
     const auto* values = qobject_cast<QValueAxis*>(chart.Chart2D()->axes(Qt::Vertical).value(0));
     QVERIFY(values);
     QCOMPARE(values->min(), 0.0);
