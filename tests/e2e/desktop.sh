@@ -30,6 +30,10 @@ cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
 work=$1 mode=$2
 app=$work/app/quorvane
+# How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
+end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
+# Ends that have no bound of their own (Alt+E, a second start): at least 5 s.
+slow_tenths=$((end_tenths > 50 ? end_tenths : 50))
 store="$XDG_CONFIG_HOME/Velmorin Software/Quorvane.conf"
 shots() { [ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true; }
 fail() {
@@ -110,7 +114,7 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 end_with_alt_e() {
     focus "$1"
     xdotool key --clearmodifiers alt+e
-    wait_for 50 ended "$2" || fail "Alt+E did not end the program"
+    wait_for "$slow_tenths" ended "$2" || fail "Alt+E did not end the program"
     wait "$2" || fail "the program ended with an error"
 }
 
@@ -156,13 +160,13 @@ if [ "$mode" = openbox ]; then
     wait_for 50 iconic "$win" || fail "second Ausblenden: $(wm_state "$win")"
 fi
 start /AUTOSTART
-wait_for 50 ended "$pid" || fail "a second autostart run keeps running"
+wait_for "$slow_tenths" ended "$pid" || fail "a second autostart run keeps running"
 wait "$pid" || fail "a second autostart run ended with an error"
 if [ "$mode" = openbox ]; then
     iconic "$win" || fail "a second autostart run showed the window"
 fi
 start
-wait_for 50 ended "$pid" || fail "a second start keeps running"
+wait_for "$slow_tenths" ended "$pid" || fail "a second start keeps running"
 wait "$pid" || fail "a second start ended with an error"
 wait_for 50 viewable "$win" || fail "a second start did not show the running copy's window"
 [ "$mode" = bare ] || [ "$(wm_state "$win")" = Normal ] || fail "after a second start: $(wm_state "$win")"
@@ -175,7 +179,7 @@ xdotool windowmove "$win" 101 77
 settled "$win" || fail "the window does not settle after moving"
 now=$(outer "$win")
 kill -TERM "$first"
-wait_for 20 ended "$first" || fail "SIGTERM did not end the program within 2 s"
+wait_for "$end_tenths" ended "$first" || fail "SIGTERM did not end the program within 2 s"
 wait "$first" || fail "SIGTERM: exit code $?"
 [ "$(stored)" = "$now" ] || fail "SIGTERM stored $(stored), the window was at $now"
 
@@ -188,7 +192,7 @@ wait "$killed" 2>/dev/null || true
 start
 wait_for 100 has_main_window "$pid" || fail "a killed copy blocks the next start"
 kill -TERM "$pid"
-wait_for 20 ended "$pid" || fail "SIGTERM did not end the program"
+wait_for "$end_tenths" ended "$pid" || fail "SIGTERM did not end the program"
 
 if [ "$mode" = openbox ]; then
     # An autostart run without a notification area waits minimized; a panel that starts 3 s
@@ -218,7 +222,7 @@ if [ "$mode" = openbox ]; then
     xdotool mousemove --window "$(tray_icon)" 5 5 click 1
     wait_for 50 viewable "$win" || fail "a press on the late icon did not show the window"
     kill -TERM "$auto"
-    wait_for 20 ended "$auto" || fail "SIGTERM did not end the autostart run"
+    wait_for "$end_tenths" ended "$auto" || fail "SIGTERM did not end the autostart run"
 fi
 shots
 echo "desktop ($mode): placement kept, one copy, clean ends"

@@ -13,6 +13,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
+end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
 fail() {
     echo "FAIL: $*"
     exit 1
@@ -53,7 +55,7 @@ for run in 1 2 3; do
         kill -0 "$pid" || fail "a second start ended the running copy"
     fi
     kill -TERM "$pid"
-    wait_for 20 ended "$pid" || fail "run $run: SIGTERM did not end the program within 2 s"
+    wait_for "$end_tenths" ended "$pid" || fail "run $run: SIGTERM did not end the program within 2 s"
     wait "$pid" || fail "run $run: exit code $?"
     ! grep -E '^_(Top|Left)=' "$store" || fail "run $run: a position was stored on Wayland"
     now=$(grep -E '^_(Width|Height)=' "$store" | xargs)
