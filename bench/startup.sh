@@ -7,7 +7,8 @@
 # Per variant and run: the time from the start to the main window being visible, VmRSS 3 s
 # later, and the wake-ups of all the process's threads (context switches) over the next 5 s
 # of idling. For the program in its 2D and its 3D chart setting it then presses "&Prüfen"
-# against a loopback statistics server and reads VmRSS again 3 s after the chart is filled.
+# against a loopback statistics server and reads VmRSS again 3 s after the chart is filled;
+# a run whose click did not fill the chart (no request, a message box, no change) fails.
 # Each run has its own HOME/XDG_CONFIG_HOME and its own copy of the program (its INI lives
 # beside it). Prints one line per variant with the medians.
 set -euo pipefail
@@ -21,7 +22,7 @@ page=$root/tests/data/demo_traffic.html
 for f in "$program" "$minimal" "$demo_server"; do
     [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }
 done
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool import compare; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -129,8 +130,32 @@ measure() {
     if [ "$variant" != minimal ]; then
         # A click on "&Prüfen" (its mnemonic is shared with "Autosto&p"): the button's middle,
         # in pixels from the window's corner. The chart appears once the page is evaluated.
+        # The click only counts when the server saw the request, no message box came up (a
+        # failed evaluation shows one) and the window looks different afterwards; otherwise
+        # the memory read would be idle memory.
+        import -window "$window" "$dir/before.png"
         xdotool mousemove --window "$window" 383 296 click 1
+        local requested=
+        for _ in $(seq 100); do
+            grep -q '^Anfrage 1: /logs/traffic.html' "$dir/server.txt" && requested=1 && break
+            sleep 0.1
+        done
         sleep 3
+        import -window "$window" "$dir/after.png"
+        local windows changed
+        windows=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
+        changed=$(compare -metric AE "$dir/before.png" "$dir/after.png" /dev/null 2>&1 || true)
+        if [ -z "$requested" ] || [ "$windows" -ne 1 ] || [ "${changed%% *}" = 0 ]; then
+            echo "the check did not fill the chart ($variant: request ${requested:-none}," \
+                "$windows visible windows, $changed pixels changed)" >&2
+            kill "$app_pid" 2>/dev/null || true
+            wait "$app_pid" 2>/dev/null || true
+            app_pid=
+            kill "$server_pid" 2>/dev/null || true
+            wait "$server_pid" 2>/dev/null || true
+            server_pid=
+            return 1
+        fi
         checked=$(rss_kb "$app_pid")
     fi
     echo "$shown $rss $(((after - before) / 5)) $threads ${checked:--} $cpu"

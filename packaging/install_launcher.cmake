@@ -5,11 +5,14 @@ set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(program "${CMAKE_INSTALL_PREFIX}/${QUORVANE_BINDIR}/quorvane")
 
 file(MAKE_DIRECTORY "${root}/${QUORVANE_BINDIR}")
-file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${QUORVANE_BINDIR}"
-    "${CMAKE_INSTALL_PREFIX}/${QUORVANE_APPDIR}/quorvane")
-file(REMOVE "${root}/${QUORVANE_BINDIR}/quorvane")
-file(CREATE_LINK "${target}" "${root}/${QUORVANE_BINDIR}/quorvane" SYMBOLIC)
-message(STATUS "Installing: ${root}/${QUORVANE_BINDIR}/quorvane -> ${target}")
+# The program and the headless check, each linked from where it lives into bin/.
+foreach(name quorvane quorvane-check)
+    file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${QUORVANE_BINDIR}"
+        "${CMAKE_INSTALL_PREFIX}/${QUORVANE_APPDIR}/${name}")
+    file(REMOVE "${root}/${QUORVANE_BINDIR}/${name}")
+    file(CREATE_LINK "${target}" "${root}/${QUORVANE_BINDIR}/${name}" SYMBOLIC)
+    message(STATUS "Installing: ${root}/${QUORVANE_BINDIR}/${name} -> ${target}")
+endforeach()
 
 # Relative, so that the installed tree can be moved as a whole.
 file(RELATIVE_PATH help_target "${CMAKE_INSTALL_PREFIX}/${QUORVANE_APPDIR}"

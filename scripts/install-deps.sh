@@ -5,13 +5,18 @@ set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
-    libxkbcommon-dev qt6-translations-l10n qt6-svg-dev help2man)
-# Screens and a window manager for the window tests, screenshots, fuzzing and benchmarks, the
-# accessibility bus with its Python client, and the two validators of the desktop metadata;
-# no recommends needed.
-test_packages=(xvfb xauth libgl1-mesa-dri openbox trayer xdotool x11-utils imagemagick clang
-    libclang-rt-14-dev libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi appstream
-    desktop-file-utils)
+    libxkbcommon-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev qt6-wayland
+    qt6-svg-dev help2man)
+# (qt6-wayland lets the program run natively on Wayland desktops.)
+# Screens for the window tests (X, and weston as a headless Wayland compositor), a window
+# manager that frames windows, X tools to look at windows, screenshots, fuzzing and
+# benchmarks (curl and GNU time for bench/check_vs_curl.sh, groff for the man page check);
+# openssl makes the test CA and certificates of the HTTPS tests; the accessibility bus with
+# its Python client, the two validators of the desktop metadata, GLib's Python binding for
+# the autostart entries' Exec lines, and DejaVu, the desktop font the caption tests measure with. No recommends needed.
+test_packages=(openssl xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool weston
+    imagemagick clang libclang-rt-14-dev libbenchmark-dev curl time groff-base dbus-daemon
+    at-spi2-core python3-pyatspi appstream desktop-file-utils python3-gi fonts-dejavu-core)
 
 missing() {
     local p

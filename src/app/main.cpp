@@ -1,13 +1,17 @@
 #include "app/info_switches.h"
+#include "core/instance_name.h"
 #include "core/product.h"
 #include "core/program_state.h"
+#include "net/single_instance.h"
 #include "platform/system_connection_probe.h"
+#include "platform/termination_signals.h"
 #include "ui/form1.h"
 #include "ui/program_end.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace {
@@ -29,6 +33,19 @@ void EndWithMainWindow(QApplication& app, const Form1& form)
         QCoreApplication::quit();
 }
 
+// One copy per user and desktop session: the display it runs on tells sessions apart.
+QString InstanceName()
+{
+    QString session = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (session.isEmpty())
+        session = qEnvironmentVariable("DISPLAY");
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return InstanceServerName(
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), user, session);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +64,16 @@ int main(int argc, char** argv)
     QTranslator translator;
     LoadGermanStandardTexts(app, translator);
 
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    SingleInstance instance(InstanceName());
+    if (!instance.Claim()) {
+        // A second start: the running copy shows its window; a second autostart run has
+        // nothing to add.
+        if (commandLine.trimmed().toUpper() != kAutostartSwitch)
+            instance.HandOver();
+        return 0;
+    }
+
     ProgramState state;
     QtPrompts prompts;
     const auto probe = CreateSystemProbe();
@@ -55,8 +82,21 @@ int main(int argc, char** argv)
     QObject::connect(
         &form, &Form1::Unloaded, &app, [&app, &form] { EndWithMainWindow(app, form); });
 
-    const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-    if (!form.Form_Load(commandLine))
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form, &state] {
+        if (state.LoadComplete)
+            form.TrayIconAction();
+    });
+
+    // SIGTERM, SIGINT and SIGHUP end the program as the end of the session does, without
+    // asking, and also when an about dialog is still open.
+    TerminationSignals termination;
+    termination.Install();
+    QObject::connect(&termination, &TerminationSignals::Received, &app, [&form] {
+        form.ApplicationQuitting();
+        QCoreApplication::exit(0);
+    });
+
+    if (!form.Form_Load(commandLine) || form.IsUnloaded())
         return 0;
     return app.exec();
 }

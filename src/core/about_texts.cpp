@@ -24,11 +24,12 @@ QString AboutInfoText()
         + QStringLiteral(QUORVANE_MAKER_SITE).toUpper();
 }
 
-QString SupportMailLink(const QString& windowsVersion)
+QString SupportMailLink(const QString& osName, const QString& osVersion)
 {
     return QStringLiteral("mailto:") + QStringLiteral(QUORVANE_SUPPORT_MAIL)
         + QStringLiteral("?subject=") + QStringLiteral("Ihre Software ") + kProduct
-        + ProgramVersionText(256) + QStringLiteral(" unter Windows ") + windowsVersion;
+        + ProgramVersionText(256) + QStringLiteral(" unter ") + osName + QLatin1Char(' ')
+        + osVersion;
 }
 
 QString UpdateCheckAddress(const QString& windowsVersion)

@@ -7,6 +7,8 @@
 #include "core/traffic_outcome.h"
 #include "core/traffic_window.h"
 
+#include <utility>
+
 namespace {
 
 const char kFailureStatus[] = " Daten können nicht ausgewertet werden";
@@ -17,6 +19,25 @@ const char kWarningMessage[]
     = "Warnung:\\n\\nDas Traffic-Limit für diese Website liegt bei %2 MB.\\n\\nZurzeit sind "
       "bereits %1 MB aufgelaufen!";
 
+// Marks the box of an evaluation as open for as long as it is: the ticker starts no request
+// meanwhile. Without this an unattended failing run stacked one box inside the other every
+// 15 s, resending the credentials each time, until the stack ran out.
+class MessageOpen
+{
+public:
+    explicit MessageOpen(ProgramState& state)
+        : m_state(state)
+        , m_before(std::exchange(state.EvaluationMessageOpen, true))
+    { }
+    ~MessageOpen() { m_state.EvaluationMessageOpen = m_before; }
+    MessageOpen(const MessageOpen&) = delete;
+    MessageOpen& operator=(const MessageOpen&) = delete;
+
+private:
+    ProgramState& m_state;
+    bool m_before;
+};
+
 } // namespace
 
 void ApplyTrafficOutcome(
@@ -25,8 +46,9 @@ void ApplyTrafficOutcome(
     if (!outcome.evaluated) {
         // Nothing else changes: the chart keeps its months, the autostart run goes on.
         window.SetStatusText(QString::fromUtf8(kFailureStatus));
-        prompts.Message(
-            FormatPlaceholders(QString::fromUtf8(kFailureMessage)), Prompts::Icon::Critical);
+        const MessageOpen open(state);
+        prompts.MessageWithDetails(FormatPlaceholders(QString::fromUtf8(kFailureMessage)),
+            Prompts::Icon::Critical, outcome.failureCause);
         return;
     }
 
@@ -36,6 +58,7 @@ void ApplyTrafficOutcome(
         window.ShowWindow();
         // Set before the box opens: an evaluation that runs while it is open stays silent.
         state.LimitWarningShown = true;
+        const MessageOpen open(state);
         prompts.Message(
             FormatPlaceholders(QString::fromUtf8(kWarningMessage),
                 {SingleNumberText(outcome.currentTraffic), SingleNumberText(outcome.limit)}),

@@ -1,6 +1,7 @@
 #include "core/connection_state.h"
 
 #include "core/connection_probe.h"
+#include "core/control_indices.h"
 
 int CheckInternetComponents(const ConnectionProbe& probe)
 {
@@ -10,7 +11,7 @@ int CheckInternetComponents(const ConnectionProbe& probe)
 QString ConnectionDescription(int internetLevel, bool useLAN, const ConnectionProbe& probe)
 {
     QString name;
-    if (internetLevel == 4) {
+    if (internetLevel == OnlineStateOnly) {
         // The plain query knows no connection names, so the LAN rule cannot apply here.
         return probe.Connected(&name) ? QStringLiteral("Standard-Verbindung") : QString();
     }

@@ -157,7 +157,11 @@ float ValQX(const QString& text)
     // comma only has to become a point.
     QString s = text;
     s.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double value = NumberPrefixValue(s);
+    return SingleFromDouble(NumberPrefixValue(s));
+}
+
+float SingleFromDouble(double value)
+{
     // Casting a double beyond the float range is undefined; from half a unit above the
     // largest float on, rounding gives infinity anyway.
     constexpr double kFloatOverflow = double(FLT_MAX) + 0x1p103;

@@ -9,3 +9,7 @@ double NumberPrefixValue(const QString& text);
 
 // Like NumberPrefixValue, but a comma counts as decimal point too.
 float ValQX(const QString& text);
+
+// A double as float: beyond the float range an infinity of the same sign, where a plain cast
+// would be undefined.
+float SingleFromDouble(double value);

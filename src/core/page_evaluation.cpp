@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -85,14 +87,17 @@ public:
             ++m_cell;
     }
 
-    // False when the page cannot be evaluated after all: a month without a second cell, or
-    // more months than the chart takes.
+    // False when the page cannot be evaluated after all: a month without a second cell or
+    // with a traffic beyond single precision, or more months than the chart takes.
     bool RowEnd()
     {
         if (m_row >= 2) {
             if (!HasSecondCell() || m_rows.size() == kMaxTrafficRows)
                 return false;
-            m_rows.append(TrafficRow {Lowered(m_label), Traffic()});
+            const float traffic = Traffic();
+            if (!std::isfinite(traffic))
+                return false;
+            m_rows.append(TrafficRow {Lowered(m_label), traffic});
             m_label.clear();
             m_second.clear();
             m_cell = 0;
@@ -366,9 +371,14 @@ std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page)
     return PageScanner(page).Evaluate();
 }
 
-float LimitFromField(const QString& fieldText)
+std::optional<float> LimitFromField(const QString& fieldText)
 {
-    return float(NumberPrefixValue(fieldText));
+    const double limit = NumberPrefixValue(fieldText);
+    // Rounding to float gives infinity from half a unit above the largest float on.
+    constexpr double kFloatOverflow = double(FLT_MAX) + 0x1p103;
+    if (!std::isfinite(limit) || std::abs(limit) >= kFloatOverflow)
+        return std::nullopt;
+    return float(limit);
 }
 
 bool ExceedsWarningThreshold(float traffic, float limit)

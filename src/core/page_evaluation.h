@@ -19,11 +19,13 @@ inline constexpr qsizetype kMaxTrafficRows = 32767;
 
 // Reads the monthly traffic table out of the statistics page. Nothing when the page is not
 // evaluable: the marker "traffic-auswertung" or the table is missing, the table has no data
-// row, a data row has no second cell, or there are more than kMaxTrafficRows data rows.
+// row, a data row has no second cell or a traffic beyond single precision (written as
+// "1e400", say), or there are more than kMaxTrafficRows data rows.
 std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page);
 
-// The limit field as a number: only "." is a decimal point, no number gives 0.
-float LimitFromField(const QString& fieldText);
+// The limit field as a number: only "." is a decimal point, no number gives 0. Nothing when
+// the number lies beyond single precision: the chart and the warning could not show it.
+std::optional<float> LimitFromField(const QString& fieldText);
 
 // True when the traffic lies above 90 % of the limit (the product taken in single precision;
 // equality does not count).

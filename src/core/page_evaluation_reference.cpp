@@ -3,6 +3,8 @@
 #include "core/html_split.h"
 #include "core/number_conversion.h"
 
+#include <cmath>
+
 namespace {
 
 const QLatin1Char kRowSeparator('\r');
@@ -62,7 +64,10 @@ std::optional<PageEvaluation> EvaluateStatisticsPageReference(const QString& pag
         const QStringList cells = pieces[i].split(kCellSeparator);
         if (!HasSecondCell(cells))
             return std::nullopt;
-        result.rows.append(TrafficRow {cells[0], TrafficFromCell(cells[1])});
+        const float traffic = TrafficFromCell(cells[1]);
+        if (!std::isfinite(traffic))
+            return std::nullopt;
+        result.rows.append(TrafficRow {cells[0], traffic});
     }
     result.currentTraffic = result.rows.constLast().traffic;
     return result;

@@ -59,3 +59,11 @@ PlacementDecision RestoredPlacement(
         decision.width = stored.width;
     return decision;
 }
+
+StoredPlacement WithoutPosition(const StoredPlacement& stored)
+{
+    StoredPlacement sizeOnly = stored;
+    sizeOnly.top = 0;
+    sizeOnly.left = 0;
+    return sizeOnly;
+}

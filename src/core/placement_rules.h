@@ -42,3 +42,7 @@ struct PlacementDecision
 // its size and is centred.
 PlacementDecision RestoredPlacement(
     const StoredPlacement& stored, const QSizeF& screen, const QSizeF& window);
+
+// For a window system without global positions: the size is judged as if the window sat in
+// the screen's top-left corner, so that a size that fits the screen is taken.
+StoredPlacement WithoutPosition(const StoredPlacement& stored);

@@ -13,6 +13,7 @@ struct ProgramState
     bool StatusTimerActive = false; // the status line is to be cleared after the time-out
     qint32 StatusTickCount = 0; // ticks since the last query start
     bool LimitWarningShown = false; // the limit warning was given in this run
+    bool EvaluationMessageOpen = false; // a failure or warning box of a check is open
     QString ProxyHost; // as last stored
     qint32 ProxyPortNumber = 0; // as last stored
     QString IniFile; // full path of Quorvane.INI

@@ -40,7 +40,8 @@ QString StoredField(int index, const QString& iniFile)
         ReadIniValue(kIniSection, FieldSetting(index).Name(), QString(), iniFile), false);
 }
 
-void StoreField(int index, const QString& text, const QString& iniFile)
+bool StoreField(int index, const QString& text, const QString& iniFile)
 {
-    WriteIniValue(kIniSection, FieldSetting(index).Name(), ScrambleText(text, true), iniFile);
+    return WriteIniValue(
+        kIniSection, FieldSetting(index).Name(), ScrambleText(text, true), iniFile);
 }

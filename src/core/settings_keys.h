@@ -65,4 +65,5 @@ void StoreSetting(const SettingKey& key, double value);
 
 // A settings field from the INI file, unscrambled; and stored scrambled.
 QString StoredField(int index, const QString& iniFile);
-void StoreField(int index, const QString& text, const QString& iniFile);
+// False when the field could not be stored.
+bool StoreField(int index, const QString& text, const QString& iniFile);

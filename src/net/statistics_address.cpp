@@ -52,8 +52,19 @@ bool IsHostCharacter(QChar c)
 
 } // namespace
 
-QUrl StatisticsAddress(const QString& domain, const QString& login, const QString& password)
+QUrl StatisticsAddress(const QString& domainField, const QString& login, const QString& password)
 {
+    // "https://" chooses HTTPS, "http://" says what a bare host means anyway.
+    QString scheme = QStringLiteral("http");
+    QString domain = domainField;
+    for (const QString prefix : {QStringLiteral("https://"), QStringLiteral("http://")}) {
+        if (domain.startsWith(prefix, Qt::CaseInsensitive)) {
+            scheme = prefix.chopped(3);
+            domain = domain.mid(prefix.size());
+            break;
+        }
+    }
+
     QString host;
     int port = -1;
     if (!SplitHostAndPort(domain, &host, &port) || host.isEmpty())
@@ -64,7 +75,7 @@ QUrl StatisticsAddress(const QString& domain, const QString& login, const QStrin
     }
 
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(scheme);
     url.setHost(host, QUrl::StrictMode);
     if (url.host().isEmpty() || !url.isValid())
         return QUrl();

@@ -2,8 +2,10 @@
 
 #include "core/page_evaluation.h"
 #include "core/program_state.h"
+#include "core/proxy_choice.h"
 #include "core/settings_keys.h"
 #include "core/traffic_window.h"
+#include "net/http_status_text.h"
 #include "net/statistics_address.h"
 #include "net/transfer_client.h"
 
@@ -17,6 +19,17 @@ constexpr qsizetype kChunkSize = 1024;
 QString FailureText(int code, const QString& text)
 {
     return QString::number(code) + QStringLiteral(": ") + text;
+}
+
+// Why a complete response is no statistics page.
+QString PageCause(const QString& page, int status, const QByteArray& reason)
+{
+    if (status != 0 && (status < 200 || status > 299))
+        return QStringLiteral("Der Server antwortete mit %1.").arg(HttpStatusText(status, reason));
+    if (page.isEmpty())
+        return QStringLiteral("Der Server hat eine leere Seite geschickt.");
+    return QStringLiteral("Die Seite enthält keine Web-Statistik (die Kennung "
+                          "„traffic-auswertung“ oder die Tabelle der Monate fehlt).");
 }
 
 } // namespace
@@ -42,9 +55,9 @@ void TrafficQuery::StartTrafficQuery()
 
     const QUrl address = StatisticsAddress(m_window.FieldText(DomainField),
         m_window.FieldText(LoginField), m_window.FieldText(PasswordField));
-    if (m_window.UseProxyChecked())
-        m_transfer->UseHttpProxy(
-            m_state.ProxyHost, quint16(qBound(0, int(m_state.ProxyPortNumber), 65535)));
+    if (const auto proxy
+        = ConfirmedProxy(m_window.UseProxyChecked(), m_state.ProxyHost, m_state.ProxyPortNumber))
+        m_transfer->UseHttpProxy(proxy->host, quint16(proxy->port));
     else
         m_transfer->UseSystemProxy();
     ++m_transferGeneration;
@@ -74,6 +87,7 @@ void TrafficQuery::InetCtrl_StateChanged(int state)
 {
     switch (state) {
     case TransferClient::kStateFailed:
+        m_failureCause = m_transfer->ResponseInfo();
         EvaluateTrafficPage(
             FailureText(m_transfer->ResponseCode(), m_transfer->ResponseInfo()), false);
         break;
@@ -96,6 +110,7 @@ void TrafficQuery::ReadResponseBody()
         const TransferChunk chunk = m_transfer->ReadChunk(kChunkSize);
         if (chunk.failed) {
             // One failure, one message: the loop ends here.
+            m_failureCause = chunk.errorText;
             EvaluateTrafficPage(FailureText(chunk.errorCode, chunk.errorText), false);
             return;
         }
@@ -118,13 +133,26 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
         CancelTransfer();
 
     TrafficOutcome outcome;
-    if (!complete)
-        outcome.failureCause = page;
     if (const std::optional<PageEvaluation> evaluation = EvaluateStatisticsPage(page)) {
-        outcome.evaluated = true;
-        outcome.rows = evaluation->rows;
-        outcome.currentTraffic = evaluation->currentTraffic;
-        outcome.limit = LimitFromField(m_window.FieldText(LimitField));
+        // A limit beyond single precision fails the check as a page that cannot be read.
+        if (const std::optional<float> limit = LimitFromField(m_window.FieldText(LimitField))) {
+            outcome.evaluated = true;
+            outcome.rows = evaluation->rows;
+            outcome.currentTraffic = evaluation->currentTraffic;
+            outcome.limit = *limit;
+        } else {
+            outcome.failureCause = QStringLiteral("Das Limit ist zu groß für die Auswertung.");
+        }
+    } else {
+        QString cause = complete
+            ? PageCause(page, m_transfer->HttpStatus(), m_transfer->HttpReason())
+            : (m_failureCause.isEmpty() ? page : m_failureCause);
+        // The server saw the password and may echo it; the details never show it.
+        const QString password = m_window.FieldText(PasswordField);
+        if (!password.isEmpty())
+            cause.replace(password, QStringLiteral("***"));
+        outcome.failureCause = cause;
     }
+    m_failureCause.clear();
     Q_EMIT Evaluated(outcome);
 }

@@ -46,6 +46,8 @@ private:
     ProgramState& m_state;
     TrafficWindow& m_window;
     TransferClient* m_transfer;
+    // The cause of the failure being evaluated, for the message's details.
+    QString m_failureCause;
     // Counts starts and cancels, so that a body loop notices that its transfer is gone.
     quint64 m_transferGeneration = 0;
 };

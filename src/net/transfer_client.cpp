@@ -1,72 +1,63 @@
 #include "net/transfer_client.h"
 
 #include "core/page_decoding.h"
+#include "core/product.h"
+#include "net/basic_credentials.h"
+#include "net/credential_rule.h"
+#include "net/curl_event_driver.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
-#include <QNetworkReply>
 #include <QTimer>
 
 namespace {
-
-class SystemProxyFactory final : public QNetworkProxyFactory
-{
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
-    {
-        return systemProxyForQuery(query);
-    }
-};
-
-int DefaultPort(const QUrl& url)
-{
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-}
 
 bool IsWebScheme(const QUrl& url)
 {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// Errors below the HTTP layer: the response, if any, is not complete.
-bool IsTransportError(QNetworkReply::NetworkError error)
-{
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
-}
-
-bool IsRedirect(int status)
+bool IsRedirect(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QString TooLargeText()
+QString HostText(const QUrl& url)
 {
-    return QStringLiteral("Die Antwort des Servers ist größer als %1 MiB.")
-        .arg(TransferClient::kMaxBodyBytes / (1024 * 1024));
+    return url.host() + QLatin1Char(':')
+        + QString::number(url.port(url.scheme() == "https" ? 443 : 80));
+}
+
+QByteArray ProxyAddress(const QString& scheme, const QString& host, int port)
+{
+    QUrl proxy;
+    proxy.setScheme(scheme);
+    proxy.setHost(host);
+    proxy.setPort(port);
+    return proxy.toEncoded();
 }
 
 } // namespace
 
 TransferClient::TransferClient(QObject* parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
-    , m_timeout(new QTimer(this))
+    , m_driver(new CurlEventDriver(this))
+    , m_inactivity(new QTimer(this))
 {
-    m_timeout->setSingleShot(true);
-    connect(m_timeout, &QTimer::timeout, this, &TransferClient::OnTimeout);
-    UseSystemProxy();
+    m_inactivity->setSingleShot(true);
+    connect(m_inactivity, &QTimer::timeout, this, &TransferClient::OnInactivity);
+    connect(m_driver, &CurlEventDriver::Finished, this, &TransferClient::OnFinished);
 }
 
 TransferClient::~TransferClient()
 {
-    DropReply();
+    ReleaseEasy();
 }
 
 void TransferClient::UseHttpProxy(const QString& host, quint16 port)
 {
     m_useHttpProxy = true;
-    m_httpProxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, port);
+    m_proxyHost = host;
+    m_proxyPort = port;
 }
 
 void TransferClient::UseSystemProxy()
@@ -82,6 +73,11 @@ void TransferClient::Execute(const QUrl& url)
     m_failureCode = 0;
     m_failureText.clear();
     m_redirects = 0;
+    m_retriedCp1252 = false;
+    m_useCp1252 = false;
+    m_status = 0;
+    m_reason.clear();
+    m_started.start();
 
     if (!url.isValid() || !IsWebScheme(url) || url.host().isEmpty()) {
         Fail(InvalidAddress,
@@ -90,82 +86,174 @@ void TransferClient::Execute(const QUrl& url)
     }
     m_user = url.userName(QUrl::FullyDecoded);
     m_password = url.password(QUrl::FullyDecoded);
-    m_origin = url.adjusted(QUrl::RemoveUserInfo);
-
-    if (m_useHttpProxy)
-        m_manager->setProxy(m_httpProxy);
-    else
-        m_manager->setProxyFactory(new SystemProxyFactory);
-
-    SendRequest(m_origin, true);
+    StartHop(url.adjusted(QUrl::RemoveUserInfo), !(m_user.isEmpty() && m_password.isEmpty()));
 }
 
-void TransferClient::SendRequest(const QUrl& url, bool withCredentials)
+void TransferClient::StartHop(const QUrl& url, bool withCredentials)
 {
-    QNetworkRequest request(url);
-    // Redirects are followed here, so that the credentials never travel to another host.
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(
-        QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    if (withCredentials && !(m_user.isEmpty() && m_password.isEmpty())) {
-        const QByteArray pair = (m_user + QLatin1Char(':') + m_password).toUtf8();
-        request.setRawHeader("Authorization", "Basic " + pair.toBase64());
-    }
+    ReleaseEasy();
+    m_current = url;
+    m_currentHasCredentials = withCredentials;
+    m_headerBytes = 0;
+    m_capHit = Cap::None;
+    m_status = 0;
+    m_reason.clear();
+    m_challenge.clear();
     m_bytes.clear();
-    m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &TransferClient::OnMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &TransferClient::OnReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &TransferClient::OnFinished);
-    m_timeout->start(m_timeoutMs);
-}
+    m_tls.Clear();
+    m_errorBuffer[0] = '\0';
 
-void TransferClient::OnMetaData()
-{
-    m_timeout->start(m_timeoutMs);
-    bool known = false;
-    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && length > kMaxBodyBytes)
-        Fail(BodyTooLarge, TooLargeText());
-}
-
-void TransferClient::OnReadyRead()
-{
-    m_timeout->start(m_timeoutMs);
-    // Drained as it arrives, so that the reply's own buffer stays small and the cap holds.
-    m_bytes += m_reply->read(kMaxBodyBytes + 1 - m_bytes.size());
-    if (m_bytes.size() > kMaxBodyBytes)
-        Fail(BodyTooLarge, TooLargeText());
-}
-
-void TransferClient::OnFinished()
-{
-    if (m_reply->bytesAvailable() > 0)
-        OnReadyRead();
-    if (!m_reply)
-        return; // failed while draining
-    m_timeout->stop();
-
-    const QNetworkReply::NetworkError error = m_reply->error();
-    const QVariant statusAttribute = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (IsTransportError(error) || !statusAttribute.isValid()) {
-        Fail(error == QNetworkReply::NoError ? int(QNetworkReply::UnknownNetworkError) : int(error),
-            m_reply->errorString());
+    const qint64 left = m_deadlineMs - m_started.elapsed();
+    if (left <= 0) {
+        FailFromCurl(CURLE_OPERATION_TIMEDOUT);
         return;
     }
 
-    const int status = statusAttribute.toInt();
-    if (IsRedirect(status) && m_reply->hasRawHeader("Location")) {
-        const QUrl target = m_reply->url().resolved(
-            QUrl::fromEncoded(m_reply->rawHeader("Location"), QUrl::TolerantMode));
-        FollowRedirect(target);
+    m_easy = curl_easy_init();
+    curl_easy_setopt(m_easy, CURLOPT_URL, url.toEncoded().constData());
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    // One connection per request: nothing lingers in a cache once the transfer is over.
+    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(left));
+    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBodyBytes));
+    curl_easy_setopt(m_easy, CURLOPT_USERAGENT, kProductName.toLatin1().constData());
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &TransferClient::OnHeader);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &TransferClient::OnBody);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_CTX_FUNCTION, &TlsPeerRecord::Install);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_CTX_DATA, &m_tls);
+    if (!m_caFile.isEmpty())
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, m_caFile.toLocal8Bit().constData());
+    ApplyProxy(url);
+
+    if (withCredentials) {
+        const QByteArray value = m_useCp1252
+            ? BasicCredentialsCp1252(m_user, m_password).value_or(QByteArray())
+            : BasicCredentialsUtf8(m_user, m_password);
+        m_requestHeaders
+            = curl_slist_append(m_requestHeaders, ("Authorization: " + value).constData());
+        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders);
+        // The login is for the server, never for a proxy.
+        curl_easy_setopt(m_easy, CURLOPT_HEADEROPT, long(CURLHEADER_SEPARATE));
+    }
+
+    m_inactivity->start(m_timeoutMs);
+    m_driver->Add(m_easy);
+}
+
+void TransferClient::ApplyProxy(const QUrl& url)
+{
+    QByteArray proxy; // empty: no proxy, whatever the environment says
+    if (m_useHttpProxy) {
+        proxy = ProxyAddress(QStringLiteral("http"), m_proxyHost, m_proxyPort);
+    } else {
+        const QList<QNetworkProxy> found
+            = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+        if (!found.isEmpty()) {
+            const QNetworkProxy& first = found.constFirst();
+            if (first.type() == QNetworkProxy::HttpProxy)
+                proxy = ProxyAddress(QStringLiteral("http"), first.hostName(), first.port());
+            else if (first.type() == QNetworkProxy::Socks5Proxy)
+                proxy = ProxyAddress(QStringLiteral("socks5h"), first.hostName(), first.port());
+        }
+    }
+    curl_easy_setopt(m_easy, CURLOPT_PROXY, proxy.constData());
+}
+
+size_t TransferClient::OnHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* client = static_cast<TransferClient*>(self);
+    const size_t length = size * count;
+    client->m_inactivity->start(client->m_timeoutMs);
+    // Every head of this request counts, informational ones too: an endless stream of
+    // "100 Continue" ends here.
+    client->m_headerBytes += qint64(length);
+    if (client->m_headerBytes > kMaxHeaderBytes) {
+        client->m_capHit = Cap::Header;
+        return 0;
+    }
+    const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        const QList<QByteArray> parts = line.split(' ');
+        client->m_status = parts.size() > 1 ? parts[1].toInt() : 0;
+        const qsizetype reasonStart = line.indexOf(' ', line.indexOf(' ') + 1);
+        client->m_reason = reasonStart < 0 ? QByteArray() : line.mid(reasonStart + 1);
+        client->m_challenge.clear();
+    } else if (line.toLower().startsWith("www-authenticate:")) {
+        client->m_challenge += line.mid(17) + '\n';
+    }
+    return length;
+}
+
+size_t TransferClient::OnBody(char* data, size_t size, size_t count, void* self)
+{
+    auto* client = static_cast<TransferClient*>(self);
+    const size_t length = size * count;
+    client->m_inactivity->start(client->m_timeoutMs);
+    if (client->m_bytes.size() + qint64(length) > kMaxBodyBytes) {
+        client->m_capHit = Cap::Body;
+        return 0;
+    }
+    client->m_bytes.append(data, qsizetype(length));
+    return length;
+}
+
+void TransferClient::OnFinished(CURL* easy, CURLcode result)
+{
+    if (easy != m_easy)
+        return;
+    m_inactivity->stop();
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    const char* location = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
+    const QByteArray target = location ? QByteArray(location) : QByteArray();
+    const char* type = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &type);
+    const QByteArray contentType = type ? QByteArray(type) : QByteArray();
+
+    // curl gives up on a single header line of 100 KiB with "out of memory": an endless line.
+    if (m_capHit == Cap::Header || (result == CURLE_OUT_OF_MEMORY && m_bytes.isEmpty())) {
+        Fail(HeaderTooLarge,
+            QStringLiteral("Der Kopf der Antwort ist größer als %1 KiB.")
+                .arg(kMaxHeaderBytes / 1024));
+        return;
+    }
+    if (m_capHit == Cap::Body || result == CURLE_FILESIZE_EXCEEDED) {
+        Fail(BodyTooLarge,
+            QStringLiteral("Die Antwort des Servers ist größer als %1 MiB.")
+                .arg(kMaxBodyBytes / (1024 * 1024)));
+        return;
+    }
+    if (result != CURLE_OK) {
+        FailFromCurl(result);
+        return;
+    }
+    ReleaseEasy();
+
+    if (IsRedirect(status) && !target.isEmpty()) {
+        FollowRedirect(QUrl::fromEncoded(target, QUrl::TolerantMode));
+        return;
+    }
+    if (status == 401 && m_currentHasCredentials && !m_retriedCp1252 && !m_useCp1252
+        && WantsCp1252Retry(m_user, m_password, m_challenge)
+        && BasicCredentialsCp1252(m_user, m_password)) {
+        // Older hosts read the login in Windows-1252; once per check.
+        m_retriedCp1252 = true;
+        m_useCp1252 = true;
+        StartHop(m_current, true);
         return;
     }
 
     // Any other answer with a status is a complete response, an error page too: whether it
     // is the statistics page is for the evaluation to say.
-    const QByteArray contentType = m_reply->rawHeader("Content-Type");
-    DropReply();
+    m_status = int(status);
     m_body = DecodePageBytes(m_bytes, contentType);
     m_bytes.clear();
     m_readPos = 0;
@@ -173,34 +261,83 @@ void TransferClient::OnFinished()
     EmitLater(kStateResponseComplete);
 }
 
-bool TransferClient::FollowRedirect(const QUrl& target)
+void TransferClient::FollowRedirect(const QUrl& target)
 {
-    DropReply();
-    if (++m_redirects > kMaxRedirects || !target.isValid() || !IsWebScheme(target)
-        || target.host().isEmpty()) {
-        Fail(BadRedirect,
-            QStringLiteral("Der Server hat auf eine ungültige Adresse weitergeleitet: %1")
-                .arg(target.toDisplayString(QUrl::RemoveUserInfo)));
-        return false;
+    if (++m_redirects > kMaxRedirects) {
+        Fail(TooManyRedirects,
+            QStringLiteral("Der Server hat mehr als %1-mal weitergeleitet (eine Schleife?).")
+                .arg(kMaxRedirects));
+        return;
     }
-    const QUrl next = target.adjusted(QUrl::RemoveUserInfo);
-    SendRequest(next, IsOrigin(next));
-    return true;
+    if (!target.isValid() || !IsWebScheme(target) || target.host().isEmpty()) {
+        Fail(BadRedirect,
+            QStringLiteral("Weiterleitung auf eine nicht erlaubte Adresse abgelehnt: %1")
+                .arg(target.toDisplayString(QUrl::RemoveUserInfo)));
+        return;
+    }
+    const QUrl next = target.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    // Once withheld, the login stays withheld for the rest of the chain.
+    StartHop(next, m_currentHasCredentials && CredentialsMayFollow(m_current, next));
 }
 
-bool TransferClient::IsOrigin(const QUrl& url) const
+void TransferClient::FailFromCurl(CURLcode result)
 {
-    return url.scheme() == m_origin.scheme()
-        && url.host().compare(m_origin.host(), Qt::CaseInsensitive) == 0
-        && DefaultPort(url) == DefaultPort(m_origin);
+    const QString where = HostText(m_current);
+    const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        Fail(result,
+            QStringLiteral("Der Name „%1“ lässt sich nicht auflösen.").arg(m_current.host()));
+        return;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        Fail(result, QStringLiteral("Der Name des Proxys lässt sich nicht auflösen."));
+        return;
+    case CURLE_COULDNT_CONNECT:
+        Fail(result, QStringLiteral("Die Verbindung zu %1 wurde abgelehnt.").arg(where));
+        return;
+    case CURLE_OPERATION_TIMEDOUT:
+        Fail(DeadlineExceeded,
+            QStringLiteral("Frist überschritten: Die Übertragung war nicht innerhalb von %1 s "
+                           "beendet.")
+                .arg(m_deadlineMs / 1000.0));
+        return;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        const QString subject = m_tls.verifyError != 0 ? m_tls.failedSubject : m_tls.serverSubject;
+        Fail(CertificateRejected,
+            QStringLiteral("Das Zertifikat von %1 wurde abgelehnt: „%2“ ist %3.")
+                .arg(where, subject, m_tls.ReasonText()));
+        return;
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+        Fail(result,
+            QStringLiteral("Die verschlüsselte Verbindung zu %1 ist gescheitert (%2).")
+                .arg(where, detail));
+        return;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        Fail(result, QStringLiteral("Nur http:// und https:// sind erlaubt."));
+        return;
+    case CURLE_GOT_NOTHING:
+        Fail(result, QStringLiteral("Der Server %1 hat ohne Antwort getrennt.").arg(where));
+        return;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+        Fail(result,
+            QStringLiteral("Die Verbindung zu %1 brach vor dem Ende der Antwort ab.").arg(where));
+        return;
+    default:
+        Fail(result,
+            QStringLiteral("Übertragungsfehler (%1): %2")
+                .arg(QString::fromUtf8(curl_easy_strerror(result)),
+                    detail.isEmpty() ? where : detail));
+        return;
+    }
 }
 
-void TransferClient::OnTimeout()
+void TransferClient::OnInactivity()
 {
-    if (m_reply)
+    if (m_easy)
         Fail(TimedOut,
-            QStringLiteral(
-                "Zeitüberschreitung: Der Server hat nicht innerhalb von %1 s geantwortet.")
+            QStringLiteral("Zeitüberschreitung: Der Server hat %1 s lang nichts gesendet.")
                 .arg(m_timeoutMs / 1000.0));
 }
 
@@ -227,8 +364,8 @@ TransferChunk TransferClient::ReadChunk(qsizetype size)
 void TransferClient::Cancel()
 {
     ++m_generation;
-    DropReply();
-    m_timeout->stop();
+    ReleaseEasy();
+    m_inactivity->stop();
     m_running = false;
     m_hasBody = false;
     m_body.clear();
@@ -237,8 +374,8 @@ void TransferClient::Cancel()
 
 void TransferClient::Fail(int code, const QString& text)
 {
-    DropReply();
-    m_timeout->stop();
+    ReleaseEasy();
+    m_inactivity->stop();
     m_bytes.clear();
     m_failureCode = code;
     m_failureText = text;
@@ -246,16 +383,16 @@ void TransferClient::Fail(int code, const QString& text)
     EmitLater(kStateFailed);
 }
 
-void TransferClient::DropReply()
+void TransferClient::ReleaseEasy()
 {
-    if (!m_reply)
-        return;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    if (m_easy) {
+        // Taking it out of the driver closes its connection, whatever state it was in.
+        m_driver->Remove(m_easy);
+        curl_easy_cleanup(m_easy);
+        m_easy = nullptr;
+    }
+    curl_slist_free_all(m_requestHeaders);
+    m_requestHeaders = nullptr;
 }
 
 void TransferClient::EmitLater(int state)

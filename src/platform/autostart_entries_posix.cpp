@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
 const QString kGroup = QStringLiteral("[Desktop Entry]");
+const QString kComment = QStringLiteral("Prüft bei der Anmeldung den Traffic Ihrer Website");
+// The installed launcher's icon; a copy that is not installed shows the desktop's default one.
+const QString kIcon = QStringLiteral("quorvane");
+constexpr qint64 kMaxEntrySize = 64 * 1024;
 
 } // namespace
 
@@ -102,14 +107,25 @@ bool AutostartEntries::Exists(const QString& name) const
 
 std::optional<QString> AutostartEntries::ReadCommand(const QString& name) const
 {
+    const std::optional<AutostartEntry> entry = Read(name);
+    if (!entry)
+        return std::nullopt;
+    return entry->command;
+}
+
+std::optional<AutostartEntry> AutostartEntries::Read(const QString& name) const
+{
     const QString path = EntryPath(name);
     if (path.isEmpty())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    AutostartEntry entry {name, QString(), true}; // an entry without a command is still one
     bool inMainGroup = false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    bool commandSeen = false;
+    // An entry is a small text; a huge file is not read beyond what an entry could hold.
+    const QStringList lines = QString::fromUtf8(file.read(kMaxEntrySize)).split(QLatin1Char('\n'));
     for (const QString& rawLine : lines) {
         const QString line = rawLine.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
@@ -119,11 +135,33 @@ std::optional<QString> AutostartEntries::ReadCommand(const QString& name) const
         if (!inMainGroup || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || line.left(equals).trimmed() != QLatin1String("Exec"))
+        if (equals < 0)
             continue;
-        return UnescapeDesktopEntryValue(line.mid(equals + 1).trimmed());
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("Exec") && !commandSeen) {
+            entry.command = UnescapeDesktopEntryValue(value);
+            commandSeen = true;
+        } else if (key == QLatin1String("Hidden") && value == QLatin1String("true")) {
+            entry.enabled = false;
+        } else if (key == QLatin1String("X-GNOME-Autostart-enabled")
+            && value == QLatin1String("false")) {
+            entry.enabled = false;
+        }
     }
-    return QString(); // an entry without a command is still an entry
+    return entry;
+}
+
+QList<AutostartEntry> AutostartEntries::All() const
+{
+    QList<AutostartEntry> entries;
+    const QStringList files = QDir(m_folder).entryList(
+        {QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : files) {
+        if (std::optional<AutostartEntry> entry = Read(file.chopped(8)))
+            entries.append(*entry);
+    }
+    return entries;
 }
 
 bool AutostartEntries::Write(const QString& name, const QString& command) const
@@ -135,7 +173,8 @@ bool AutostartEntries::Write(const QString& name, const QString& command) const
     QString safeCommand = command;
     safeCommand.remove(QChar(0));
     const QString text = kGroup + QStringLiteral("\nType=Application\nName=")
-        + EscapeDesktopEntryValue(name) + QStringLiteral("\nExec=")
+        + EscapeDesktopEntryValue(name) + QStringLiteral("\nComment=") + kComment
+        + QStringLiteral("\nIcon=") + kIcon + QStringLiteral("\nExec=")
         + EscapeDesktopEntryValue(safeCommand)
         + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     QSaveFile file(path);
@@ -145,8 +184,85 @@ bool AutostartEntries::Write(const QString& name, const QString& command) const
     return file.commit();
 }
 
+QStringList SplitDesktopExec(const QString& command)
+{
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < command.size(); ++i) {
+        const QChar c = command.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < command.size())
+                current += command.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                current += c;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (inArgument)
+                arguments.append(current);
+            current.clear();
+            inArgument = false;
+        } else {
+            inArgument = true;
+            if (c == QLatin1Char('"'))
+                quoted = true;
+            else
+                current += c;
+        }
+    }
+    if (inArgument)
+        arguments.append(current);
+    for (QString& argument : arguments)
+        argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return arguments;
+}
+
 bool AutostartEntries::Delete(const QString& name) const
 {
     const QString path = EntryPath(name);
     return !path.isEmpty() && QFile::remove(path);
+}
+
+bool StartsProgram(const QString& command, const QString& program)
+{
+    const QStringList arguments = SplitDesktopExec(command);
+    if (arguments.isEmpty() || program.isEmpty())
+        return false;
+    QString file = arguments.first();
+    if (!file.contains(QLatin1Char('/')))
+        file = QStandardPaths::findExecutable(file);
+    const QString started = QFileInfo(file).canonicalFilePath();
+    return !started.isEmpty() && started == QFileInfo(program).canonicalFilePath();
+}
+
+bool AutostartEntries::ProgramEntryEnabled(const QString& name, const QString& program) const
+{
+    for (const AutostartEntry& entry : All()) {
+        if (entry.enabled && (entry.name == name || StartsProgram(entry.command, program)))
+            return true;
+    }
+    return false;
+}
+
+bool AutostartEntries::WriteProgramEntry(
+    const QString& name, const QString& command, const QString& program) const
+{
+    if (!Write(name, command))
+        return false;
+    for (const AutostartEntry& entry : All()) {
+        if (entry.name != name && StartsProgram(entry.command, program))
+            Delete(entry.name);
+    }
+    return true;
+}
+
+void AutostartEntries::DeleteProgramEntries(const QString& name, const QString& program) const
+{
+    Delete(name);
+    for (const AutostartEntry& entry : All()) {
+        if (StartsProgram(entry.command, program))
+            Delete(entry.name);
+    }
 }

@@ -3,6 +3,7 @@
 // to the administrator, so those stay untouched.
 #include "platform/autostart.h"
 
+#include "platform/autostart_command.h"
 #include "platform/autostart_entries.h"
 
 namespace {
@@ -17,18 +18,18 @@ AutostartEntries UserEntries()
 void AutostartWrite(const QString& name, const QString& data, bool allUsers, bool runOnce)
 {
     if (!allUsers && !runOnce)
-        UserEntries().Write(name, data);
+        UserEntries().WriteProgramEntry(name, data, ExeFilePath());
 }
 
 void AutostartDelete(const QString& name, bool allUsers, bool runOnce)
 {
     if (!allUsers && !runOnce)
-        UserEntries().Delete(name);
+        UserEntries().DeleteProgramEntries(name, ExeFilePath());
 }
 
 bool AutostartExists(const QString& name, bool allUsers, bool runOnce)
 {
-    return !allUsers && !runOnce && UserEntries().Exists(name);
+    return !allUsers && !runOnce && UserEntries().ProgramEntryEnabled(name, ExeFilePath());
 }
 
 QString StartupShortcutPath()

@@ -2,12 +2,14 @@
 // without a connection name, so that checks are not held back.
 #include "platform/system_connection_probe.h"
 
+#include "core/control_indices.h"
+
 namespace {
 
 class UnknownConnectionProbe final : public ConnectionProbe
 {
 public:
-    int ComponentLevel() const override { return 4; }
+    int ComponentLevel() const override { return OnlineStateOnly; }
     bool Connected(QString* connectionName) const override
     {
         if (connectionName)

@@ -25,6 +25,10 @@ QString OsVersionText(quint32 packed);
 // The leading numbers of a kernel release such as "6.1.0-18-amd64"; missing ones are 0.
 OsVersionRecord KernelVersionRecord(const QString& release);
 
+// The system's name for the support mail: "Windows" there, the kernel's name ("Linux")
+// elsewhere, so that a kernel version is never passed off as a Windows version.
+QString OsName();
+
 // The packed version of the running system, and its text such as "5.1.2600".
 quint32 WindowsVersionNumber();
 QString WindowsVersionText();

@@ -2,6 +2,14 @@
 
 #include <sys/utsname.h>
 
+QString OsName()
+{
+    utsname name {};
+    if (uname(&name) != 0 || name.sysname[0] == '\0')
+        return QStringLiteral("Unix");
+    return QString::fromLocal8Bit(name.sysname);
+}
+
 OsVersionRecord QueryOsVersion()
 {
     utsname name {};

@@ -10,6 +10,11 @@ using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
 
 } // namespace
 
+QString OsName()
+{
+    return QStringLiteral("Windows");
+}
+
 OsVersionRecord QueryOsVersion()
 {
     OSVERSIONINFOW info {};

@@ -1,17 +1,27 @@
 #include "platform/route_probe.h"
 
+#include "core/control_indices.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <limits>
 #include <utility>
 
 namespace {
 
 constexpr unsigned kRouteUp = 0x0001;
+constexpr unsigned kRouteGateway = 0x0002;
 constexpr unsigned kRouteReject = 0x0200;
 constexpr int kArphrdEther = 1;
+// IPIP, IP6IP6, SIT, GRE, IP6GRE, and NONE (tun, WireGuard).
+const QList<int> kTunnelTypes {768, 769, 776, 778, 823, 65534};
+// USB network drivers of mobile broadband sticks and of phones that share their connection.
+const QStringList kMobileUsbDrivers {QStringLiteral("cdc_ether"), QStringLiteral("rndis_host"),
+    QStringLiteral("ipheth"), QStringLiteral("qmi_wwan"), QStringLiteral("cdc_mbim"),
+    QStringLiteral("cdc_ncm")};
 // A desktop has a handful of routes; a full routing table is no reason to stall the ticker.
 constexpr int kMaxRouteLines = 65536;
 constexpr qint64 kMaxLineLength = 1024;
@@ -41,15 +51,22 @@ template <typename Visit> void ForEachLine(const QString& path, Visit visit)
     }
 }
 
-// /proc/net/route: Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT,
-// addresses and flags in hex, the first line a header.
-QString Ipv4DefaultInterface(const QString& path)
+struct Route
 {
-    QString best;
-    qulonglong bestMetric = std::numeric_limits<qulonglong>::max();
+    QString interfaceName;
+    qulonglong metric = 0;
+    bool isDefault = false; // to anywhere
+    bool viaGateway = false; // to a single host through a gateway, as a tunnel's endpoint
+};
+
+// /proc/net/route: Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT,
+// addresses and flags in hex, the first line a header. Only routes that are up and usable.
+QList<Route> Ipv4Routes(const QString& path)
+{
+    QList<Route> routes;
     ForEachLine(path, [&](const QByteArray& line) {
         const QList<QByteArray> f = Fields(line);
-        if (f.size() < 8 || f[1] != "00000000" || f[7] != "00000000")
+        if (f.size() < 8)
             return;
         bool flagsOk = false;
         bool metricOk = false;
@@ -57,25 +74,24 @@ QString Ipv4DefaultInterface(const QString& path)
         const qulonglong metric = f[6].toULongLong(&metricOk, 10);
         if (!flagsOk || !metricOk || !(flags & kRouteUp) || (flags & kRouteReject))
             return;
-        if (best.isEmpty() || metric < bestMetric) {
-            best = QString::fromUtf8(f[0]);
-            bestMetric = metric;
-        }
+        const bool isDefault = f[1] == "00000000" && f[7] == "00000000";
+        const bool hostViaGateway = (flags & kRouteGateway) && f[7] == "FFFFFFFF";
+        if (isDefault || hostViaGateway)
+            routes.append({QString::fromUtf8(f[0]), metric, isDefault, hostViaGateway});
     });
-    return best;
+    return routes;
 }
 
 // /proc/net/ipv6_route: destination, its prefix length, source, its prefix length, next hop,
 // metric, use count, reference count, flags, interface; numbers in hex, no header. The
 // kernel lists an unreachable ::/0 on "lo" that must not count.
-QString Ipv6DefaultInterface(const QString& path)
+QList<Route> Ipv6Routes(const QString& path)
 {
     static const QByteArray anyAddress(32, '0');
-    QString best;
-    qulonglong bestMetric = std::numeric_limits<qulonglong>::max();
+    QList<Route> routes;
     ForEachLine(path, [&](const QByteArray& line) {
         const QList<QByteArray> f = Fields(line);
-        if (f.size() < 10 || f[0] != anyAddress || f[1] != "00" || f[9] == "lo")
+        if (f.size() < 10 || f[9] == "lo")
             return;
         bool flagsOk = false;
         bool metricOk = false;
@@ -83,12 +99,23 @@ QString Ipv6DefaultInterface(const QString& path)
         const qulonglong metric = f[5].toULongLong(&metricOk, 16);
         if (!flagsOk || !metricOk || !(flags & kRouteUp) || (flags & kRouteReject))
             return;
-        if (best.isEmpty() || metric < bestMetric) {
-            best = QString::fromUtf8(f[9]);
-            bestMetric = metric;
-        }
+        const bool isDefault = f[0] == anyAddress && f[1] == "00";
+        const bool hostViaGateway = (flags & kRouteGateway) && f[1] == "80";
+        if (isDefault || hostViaGateway)
+            routes.append({QString::fromUtf8(f[9]), metric, isDefault, hostViaGateway});
     });
-    return best;
+    return routes;
+}
+
+// The route of the lowest metric that passes the test; the first of equal ones.
+template <typename Accept> QString BestRoute(const QList<Route>& routes, Accept accept)
+{
+    const Route* best = nullptr;
+    for (const Route& route : routes) {
+        if (accept(route) && (!best || route.metric < best->metric))
+            best = &route;
+    }
+    return best ? best->interfaceName : QString();
 }
 
 QByteArray ReadSmallFile(const QString& path)
@@ -124,37 +151,86 @@ RouteProbe::RouteProbe(QString procRoot, QString sysRoot)
 
 int RouteProbe::ComponentLevel() const
 {
-    return 5;
+    return OnlineStateAndName;
 }
 
 QString RouteProbe::DefaultRouteInterface() const
 {
-    const QString ipv4 = Ipv4DefaultInterface(m_procRoot + QStringLiteral("/net/route"));
+    const auto isDefault = [](const Route& route) { return route.isDefault; };
+    const QString ipv4
+        = BestRoute(Ipv4Routes(m_procRoot + QStringLiteral("/net/route")), isDefault);
     if (!ipv4.isEmpty())
         return ipv4;
-    return Ipv6DefaultInterface(m_procRoot + QStringLiteral("/net/ipv6_route"));
+    return BestRoute(Ipv6Routes(m_procRoot + QStringLiteral("/net/ipv6_route")), isDefault);
+}
+
+QString RouteProbe::InterfaceDirectory(const QString& interfaceName) const
+{
+    return m_sysRoot + QStringLiteral("/class/net/") + interfaceName;
+}
+
+bool RouteProbe::IsTunnel(const QString& interfaceName) const
+{
+    if (!UsableInterfaceName(interfaceName))
+        return false;
+    const QString dir = InterfaceDirectory(interfaceName);
+    if (QFileInfo::exists(dir + QStringLiteral("/tun_flags")))
+        return true; // tun and tap
+    if (DeviceType(ReadSmallFile(dir + QStringLiteral("/uevent"))) == "wireguard")
+        return true;
+    bool ok = false;
+    const int type = ReadSmallFile(dir + QStringLiteral("/type")).trimmed().toInt(&ok);
+    return ok && kTunnelTypes.contains(type);
 }
 
 bool RouteProbe::IsLocalNetwork(const QString& interfaceName) const
 {
     if (!UsableInterfaceName(interfaceName))
         return false;
-    const QString dir = m_sysRoot + QStringLiteral("/class/net/") + interfaceName;
+    const QString dir = InterfaceDirectory(interfaceName);
     const QByteArray devType = DeviceType(ReadSmallFile(dir + QStringLiteral("/uevent")));
     if (devType == "wlan" || QFileInfo::exists(dir + QStringLiteral("/wireless"))
         || QFileInfo::exists(dir + QStringLiteral("/phy80211")))
         return true;
-    // Mobile broadband and tun/tap tunnels may pose as Ethernet; they are not a local network.
-    if (devType == "wwan" || QFileInfo::exists(dir + QStringLiteral("/tun_flags")))
+    // Mobile broadband sticks and phones shared over USB pose as Ethernet, yet they are just
+    // the metered connections the LAN option exists for; so do tun/tap tunnels.
+    if (devType == "wwan" || IsTunnel(interfaceName))
+        return false;
+    const QString driver = QFileInfo(dir + QStringLiteral("/device/driver")).symLinkTarget();
+    if (!driver.isEmpty() && kMobileUsbDrivers.contains(QFileInfo(driver).fileName()))
         return false;
     bool ok = false;
     const int type = ReadSmallFile(dir + QStringLiteral("/type")).trimmed().toInt(&ok);
     return ok && type == kArphrdEther;
 }
 
+QString RouteProbe::TunnelCarrier(const QString& tunnel) const
+{
+    // The tunnel's packets leave through another interface: the one of a default route that
+    // is not a tunnel (wg-quick and OpenVPN keep it), else the one of the gateway route to
+    // the tunnel's endpoint.
+    QList<Route> routes = Ipv4Routes(m_procRoot + QStringLiteral("/net/route"));
+    routes += Ipv6Routes(m_procRoot + QStringLiteral("/net/ipv6_route"));
+    const auto carrier = [&](const Route& route) {
+        return route.interfaceName != tunnel && !IsTunnel(route.interfaceName);
+    };
+    const QString viaDefault
+        = BestRoute(routes, [&](const Route& route) { return route.isDefault && carrier(route); });
+    if (!viaDefault.isEmpty())
+        return viaDefault;
+    return BestRoute(
+        routes, [&](const Route& route) { return route.viaGateway && carrier(route); });
+}
+
 bool RouteProbe::Connected(QString* connectionName) const
 {
-    const QString interfaceName = DefaultRouteInterface();
+    QString interfaceName = DefaultRouteInterface();
+    if (IsTunnel(interfaceName)) {
+        // Named by what carries it; a tunnel whose carrier is unknown is not a LAN.
+        const QString carrier = TunnelCarrier(interfaceName);
+        if (!carrier.isEmpty())
+            interfaceName = carrier;
+    }
     QString name;
     if (!interfaceName.isEmpty())
         name = IsLocalNetwork(interfaceName) ? QStringLiteral("LAN-") + interfaceName

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "platform/autostart.h"
 #include "platform/autostart_command.h"
+#include "platform/autostart_location.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,7 +53,7 @@ void InitAutostartOption(
                 QStringLiteral("Datei nicht löschbar: ") + shortcut, Prompts::Icon::Information);
         Arm(box);
         if (box.checkState() == Qt::Checked)
-            SetAutostart(box); // no state change, so the click handler would not run
+            SetAutostart(box, prompts); // no state change, so the click handler would not run
         else
             box.setCheckState(Qt::Checked);
         return;
@@ -62,12 +63,23 @@ void InitAutostartOption(
     Arm(box);
 }
 
-void SetAutostart(QCheckBox& box)
+void SetAutostart(QCheckBox& box, Prompts& prompts)
+{
+    SetAutostart(box, prompts, ExeFilePath());
+}
+
+void SetAutostart(QCheckBox& box, Prompts& prompts, const QString& programFile)
 {
     if (box.property(kTag).toString().isEmpty())
         return;
-    if (box.checkState() != Qt::Unchecked)
-        AutostartWrite(kProductName, AutostartCommandLine(ExeFilePath()), false, false);
-    else
+    if (box.checkState() == Qt::Unchecked) {
         AutostartDelete(kProductName, false, false);
+        return;
+    }
+    if (const std::optional<QString> problem = AutostartLocationProblem(programFile)) {
+        prompts.Message(*problem, Prompts::Icon::Warning);
+        box.setCheckState(Qt::Unchecked); // its handler removes whatever entry there was
+        return;
+    }
+    AutostartWrite(kProductName, AutostartCommandLine(programFile), false, false);
 }

@@ -21,5 +21,7 @@ ShortcutFileOps RealShortcutFileOps();
 void InitAutostartOption(QCheckBox& box, Prompts& prompts);
 void InitAutostartOption(
     QCheckBox& box, Prompts& prompts, const ShortcutFileOps& files, const QString& shortcutPath);
-// Writes or deletes the autostart entry to match the box, once it is armed.
-void SetAutostart(QCheckBox& box);
+// Writes or deletes the autostart entry to match the box, once it is armed. A program file in a
+// place others control is not entered: the box is cleared again and a message says why.
+void SetAutostart(QCheckBox& box, Prompts& prompts);
+void SetAutostart(QCheckBox& box, Prompts& prompts, const QString& programFile);

@@ -33,8 +33,8 @@ void EditProxySettings(ProgramState& state, Prompts& prompts)
             StoreSetting(Setting::ProxyPort, state.ProxyPortNumber);
             return;
         }
-        const Prompts::Answer answer = prompts.Message(
-            QString::fromUtf8(kRetryQuestion), Prompts::Icon::Warning, Prompts::Buttons::YesNo);
+        const Prompts::Answer answer = prompts.Message(QString::fromUtf8(kRetryQuestion),
+            Prompts::Icon::Warning, Prompts::Buttons::YesNoDefaultYes);
         if (answer != Prompts::Answer::Yes)
             return;
     }

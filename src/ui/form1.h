@@ -57,6 +57,18 @@ public:
     // when asking is allowed. False when the user keeps the program; the logout is cancelled.
     bool SessionEnding(bool mayAsk);
 
+    // Desktop integration (form1_desktop.cpp).
+    // "&Ausblenden" and the close box: into the notification area, or, while the desktop has
+    // none, minimized to the task bar, so that the window can always be found again.
+    void HideWindow();
+    // Inside the session manager's request: stores the placement and, where a transfer runs
+    // and asking is allowed, asks. False when the user keeps the program. Ends nothing: a
+    // checkpoint or a logout that another program cancels must leave the program running.
+    bool AskBeforeSessionEnd(bool mayAsk);
+    // The application really quits (the session ended, or the program was asked to end by a
+    // signal): stores the placement and unloads without asking.
+    void ApplicationQuitting();
+
     // TrafficWindow
     QString FieldText(int index) const override;
     void SetStatusText(const QString& text) override;
@@ -106,6 +118,9 @@ private:
     void Form_Unload();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void OnCommitDataRequest(QSessionManager& manager);
+    void ConnectDesktopHandlers();
+    void OnTrayAvailabilityChanged(bool available);
+    void OnWindowStateChanged();
     bool ConfirmEndWhileBusy();
 
     void Do3DChartChk_Click();
@@ -123,5 +138,7 @@ private:
     std::array<QPushButton*, 23> m_buttons {};
     CloseReason m_closeReason = CloseReason::User;
     bool m_unloaded = false;
+    // Minimized in place of hiding, for want of a notification area.
+    bool m_minimizedForHide = false;
     bool m_layoutRecorded = false;
 };

@@ -1,4 +1,5 @@
 #include "core/settings_keys.h"
+#include "core/control_indices.h"
 #include "ui/form1.h"
 
 #include "core/ini_file.h"
@@ -54,6 +55,7 @@ void Form1::ConnectHandlers()
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::OnCommitDataRequest);
     connect(&Ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
     connect(m_tray, &TrayIcon::Pressed, this, &Form1::TrayIconAction);
+    ConnectDesktopHandlers();
 }
 
 void Form1::OnFocusChanged(QWidget* old, QWidget* now)
@@ -73,26 +75,28 @@ void Form1::PropTB_Validate(int index)
 {
     if (index < 0 || index > 3)
         return;
-    StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile);
+    // The specified silence would lose what was typed without a word at the next start.
+    if (!StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile))
+        m_query->ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
     Btn(0)->setEnabled(CredentialsComplete());
 }
 
 void Form1::Btn_Click(int index)
 {
     switch (index) {
-    case 0:
+    case CheckButton:
         m_query->StartTrafficQuery();
         break;
-    case 1:
-        hide();
+    case HideButton:
+        HideWindow();
         break;
-    case 20:
+    case InfoButton:
         ShowAboutDialog();
         break;
-    case 21:
+    case HelpButton:
         ShowHelp(m_prompts);
         break;
-    case 22:
+    case EndButton:
         RequestClose(CloseReason::Program);
         break;
     default:
@@ -129,7 +133,7 @@ void Form1::AutoUnloadChk_Click()
 
 void Form1::AutoStartChk_Click()
 {
-    SetAutostart(*AutoStartChk);
+    SetAutostart(*AutoStartChk, m_prompts);
 }
 
 void Form1::ServeDependenciesLANtoPROXY()

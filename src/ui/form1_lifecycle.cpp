@@ -27,7 +27,7 @@ void IncrementCounter(qint32& counter)
 
 void Form1::Ticker_Timer()
 {
-    if (m_state.AutostartRun && !m_state.AutoQueryStarted) {
+    if (m_state.AutostartRun && !m_state.AutoQueryStarted && !m_state.EvaluationMessageOpen) {
         const bool useLAN = UsingLANChk->checkState() != Qt::Unchecked;
         if (!ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty()) {
             m_state.AutoQueryStarted = true;
@@ -94,7 +94,7 @@ void Form1::closeEvent(QCloseEvent* event)
     if (m_closeReason == CloseReason::User) {
         // The close box and the system menu only hide the window; the tray icon stays.
         event->ignore();
-        hide();
+        HideWindow();
         return;
     }
     if (!ConfirmEndWhileBusy()) {
@@ -109,8 +109,7 @@ bool Form1::SessionEnding(bool mayAsk)
 {
     if (m_unloaded)
         return true;
-    SaveWindowPlacement(*this);
-    if (mayAsk && !ConfirmEndWhileBusy())
+    if (!AskBeforeSessionEnd(mayAsk))
         return false;
     Form_Unload();
     hide();
@@ -119,9 +118,10 @@ bool Form1::SessionEnding(bool mayAsk)
 
 void Form1::OnCommitDataRequest(QSessionManager& manager)
 {
-    // Ask for interaction only when there is something to ask.
+    // Ask for interaction only when there is something to ask. The unload follows when the
+    // application really quits.
     const bool mayAsk = !m_unloaded && m_query->StillExecuting() && manager.allowsInteraction();
-    const bool end = SessionEnding(mayAsk);
+    const bool end = AskBeforeSessionEnd(mayAsk);
     if (mayAsk) {
         if (!end)
             manager.cancel();
@@ -153,8 +153,10 @@ void Form1::resizeEvent(QResizeEvent* event)
 void Form1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        OnWindowStateChanged();
         Form_Resize();
+    }
 }
 
 void Form1::Form_Resize()

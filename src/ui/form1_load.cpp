@@ -1,3 +1,4 @@
+#include "core/control_indices.h"
 #include "core/product.h"
 #include "core/settings_keys.h"
 #include "ui/form1.h"
@@ -5,11 +6,11 @@
 #include "core/connection_state.h"
 #include "core/day_boundaries.h"
 #include "core/ini_file.h"
-#include "core/number_conversion.h"
 #include "core/program_state.h"
 #include "core/prompts.h"
 #include "core/scramble.h"
 #include "core/settings_store.h"
+#include "core/stored_options.h"
 #include "core/twips.h"
 #include "ui/artwork.h"
 #include "ui/autostart_option.h"
@@ -26,22 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
-#include <limits>
 
 namespace {
 
-// Option values are stored as "0" and "1"; anything that does not read as 0 ticks the box.
-Qt::CheckState StoredCheckState(const QString& stored)
+Qt::CheckState TickState(const QString& stored)
 {
-    return NumberPrefixValue(stored) != 0 ? Qt::Checked : Qt::Unchecked;
-}
-
-qint32 RoundedPort(double value)
-{
-    if (!(std::abs(value) < double(std::numeric_limits<qint32>::max())))
-        return 0;
-    return qint32(std::nearbyint(value));
+    return StoredOptionTicked(stored) ? Qt::Checked : Qt::Unchecked;
 }
 
 } // namespace
@@ -89,7 +80,7 @@ bool Form1::Form_Load(const QString& commandLine)
     RestoreWindowPlacement(*this);
 
     m_state.InternetLevel = CheckInternetComponents(m_probe);
-    if (m_state.InternetLevel == 0) {
+    if (m_state.InternetLevel == NoInternetComponents) {
         m_prompts.Message(QStringLiteral("Ihr System ist nicht aktuell genug:\r\rSie müssen "
                                          "zumindest den Internet Explorer V4.0 installiert haben!"),
             Prompts::Icon::Critical);
@@ -102,12 +93,12 @@ bool Form1::Form_Load(const QString& commandLine)
     Btn(0)->setEnabled(CredentialsComplete());
 
     InitAutostartOption(*AutoStartChk, m_prompts);
-    AutoUnloadChk->setCheckState(StoredCheckState(StoredSetting(Setting::AutoUnload)));
-    Do3DChartChk->setCheckState(StoredCheckState(StoredSetting(Setting::Chart3D)));
-    ProxyChk->setCheckState(StoredCheckState(StoredSetting(Setting::UseProxy)));
+    AutoUnloadChk->setCheckState(TickState(StoredSetting(Setting::AutoUnload)));
+    Do3DChartChk->setCheckState(TickState(StoredSetting(Setting::Chart3D)));
+    ProxyChk->setCheckState(TickState(StoredSetting(Setting::UseProxy)));
     m_state.ProxyHost = StoredSetting(Setting::ProxyName);
-    m_state.ProxyPortNumber = RoundedPort(NumberPrefixValue(StoredSetting(Setting::ProxyPort)));
-    UsingLANChk->setCheckState(StoredCheckState(StoredSetting(Setting::UsingLAN)));
+    m_state.ProxyPortNumber = StoredPortNumber(StoredSetting(Setting::ProxyPort));
+    UsingLANChk->setCheckState(TickState(StoredSetting(Setting::UsingLAN)));
     // The third state only exists until start-up has set the box; users toggle two states.
     UsingLANChk->setTristate(false);
 
@@ -118,7 +109,7 @@ bool Form1::Form_Load(const QString& commandLine)
     m_tray->TrayIconAdd(0, windowIcon(),
         QLatin1Char(' ') + kProductName + QStringLiteral(": Klicken für Dialog ... "));
     if (m_state.AutostartRun)
-        hide();
+        HideWindow();
     m_state.LoadComplete = true;
     // The domain field is first in the tab order and has the focus when the window appears.
     PropTB[0]->setFocus();

@@ -110,7 +110,7 @@ void InfoForm::Btn_Click(int index)
 {
     switch (index) {
     case 0:
-        ShellOpen(SupportMailLink(WindowsVersionText()), 0);
+        ShellOpen(SupportMailLink(OsName(), WindowsVersionText()), 0);
         break;
     case 1:
         ShellOpen(UpdateCheckAddress(WindowsVersionText()), 0);

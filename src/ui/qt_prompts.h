@@ -12,9 +12,12 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
     Answer Message(const QString& text, Icon icon, Buttons buttons) override;
+    Answer MessageWithDetails(const QString& text, Icon icon, const QString& details) override;
     QString InputBox(
         const QString& prompt, const QString& title, const QString& defaultText) override;
 
 private:
+    Answer Show(const QString& text, Icon icon, Buttons buttons, const QString& details);
+
     QWidget* m_parent;
 };

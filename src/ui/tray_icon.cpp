@@ -3,9 +3,21 @@
 #include <QIcon>
 #include <QWidget>
 
+namespace {
+
+constexpr int kAvailabilityPollMs = 1000;
+
+} // namespace
+
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
-{ }
+    , m_availabilityCheck(&QSystemTrayIcon::isSystemTrayAvailable)
+    , m_available(m_availabilityCheck())
+{
+    m_availabilityPoll.setInterval(kAvailabilityPollMs);
+    connect(&m_availabilityPoll, &QTimer::timeout, this, &TrayIcon::CheckAvailability);
+    m_availabilityPoll.start();
+}
 
 TrayIcon::~TrayIcon() = default;
 
@@ -73,4 +85,26 @@ void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::Unknown:
         break;
     }
+}
+
+void TrayIcon::SetAvailabilityCheck(std::function<bool()> check)
+{
+    m_availabilityCheck = std::move(check);
+    CheckAvailability();
+}
+
+void TrayIcon::CheckAvailability()
+{
+    const bool available = m_availabilityCheck();
+    if (available == m_available)
+        return;
+    m_available = available;
+    if (available) {
+        // Make sure each icon is docked into the area that has just appeared.
+        for (const auto& [id, icon] : m_icons) {
+            icon->hide();
+            icon->show();
+        }
+    }
+    Q_EMIT AvailabilityChanged(available);
 }

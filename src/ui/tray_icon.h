@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 
 class QIcon;
@@ -41,10 +43,23 @@ public:
     // The first 63 characters, without splitting a surrogate pair.
     static QString CutToolTip(const QString& tooltip);
 
+    // Whether the desktop has a notification area now. Many have none (or get one only when
+    // their panel has started), so this is looked at again every second.
+    bool Available() const { return m_available; }
+    // How availability is found out; the desktop's own answer unless a test says otherwise.
+    void SetAvailabilityCheck(std::function<bool()> check);
+
 Q_SIGNALS:
     void Pressed();
+    // A notification area appeared or went away.
+    void AvailabilityChanged(bool available);
 
 private:
+    void CheckAvailability();
+
+    std::function<bool()> m_availabilityCheck;
+    bool m_available = false;
+    QTimer m_availabilityPoll;
     QPointer<QWidget> m_window;
     bool m_hooked = false;
     std::map<int, QSystemTrayIcon*> m_icons; // children of this object

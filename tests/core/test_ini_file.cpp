@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +61,10 @@ private Q_SLOTS:
     void iniFilePath_data();
     void iniFilePath();
     void fallbackFileIsCreatedPrivate();
+    void linkInPlaceOfTheFileIsNeitherFollowedNorReplaced_data();
+    void linkInPlaceOfTheFileIsNeitherFollowedNorReplaced();
+    void fileIsPrivateAfterEveryWrite();
+    void anotherUsersFileIsNeitherChosenNorOverwritten();
     void iniFilePathOfThisProgram();
     void fileExists_data();
     void fileExists();
@@ -247,6 +254,13 @@ void TestIniFile::iniFilePath_data()
     QTest::newRow("folder in /proc") << QStringLiteral("proc") << false;
     QTest::newRow("missing folder") << QStringLiteral("missing") << false;
     QTest::newRow("program folder unknown") << QStringLiteral("empty") << false;
+    // A link in the file's place could send the password anywhere.
+    QTest::newRow("dangling link beside the program") << QStringLiteral("dangling-link") << false;
+    QTest::newRow("link to a file beside the program") << QStringLiteral("file-link") << false;
+    QTest::newRow("folder in place of the file") << QStringLiteral("folder-file") << false;
+    QTest::newRow("existing file of this user") << QStringLiteral("existing") << true;
+    // A folder of another user: what this user creates there, its owner can take away.
+    QTest::newRow("folder of another user") << QStringLiteral("other-owner") << false;
 }
 
 void TestIniFile::iniFilePath()
@@ -263,6 +277,27 @@ void TestIniFile::iniFilePath()
         appPath = QStringLiteral("/proc/self/");
     } else if (kind == QLatin1String("missing")) {
         appPath = path(QStringLiteral("missing/"));
+    } else if (kind == QLatin1String("dangling-link")) {
+        appPath = m_dir->path() + QLatin1Char('/');
+        QVERIFY(
+            QFile::link(path(QStringLiteral("ziel.ini")), path(QStringLiteral("Quorvane.INI"))));
+    } else if (kind == QLatin1String("file-link")) {
+        appPath = m_dir->path() + QLatin1Char('/');
+        QVERIFY(WriteFile(path(QStringLiteral("ziel.ini")), "[common]\n"));
+        QVERIFY(
+            QFile::link(path(QStringLiteral("ziel.ini")), path(QStringLiteral("Quorvane.INI"))));
+    } else if (kind == QLatin1String("folder-file")) {
+        appPath = m_dir->path() + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(path(QStringLiteral("Quorvane.INI"))));
+    } else if (kind == QLatin1String("existing")) {
+        appPath = m_dir->path() + QLatin1Char('/');
+        QVERIFY(WriteFile(path(QStringLiteral("Quorvane.INI")), "[common]\n"));
+    } else if (kind == QLatin1String("other-owner")) {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        appPath = path(QStringLiteral("fremd/"));
+        QVERIFY(QDir().mkpath(appPath));
+        QCOMPARE(::chown(QFile::encodeName(appPath).constData(), 65534, 65534), 0);
     }
     const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden);
 
@@ -283,6 +318,101 @@ void TestIniFile::fallbackFileIsCreatedPrivate()
         QStringLiteral("geheim"));
     WriteIniValue(kSection, QStringLiteral("2"), ScrambleText(QStringLiteral("kunde"), true), ini);
     QCOMPARE(StoredPermissions(ini), kOwnerOnly);
+}
+
+void TestIniFile::linkInPlaceOfTheFileIsNeitherFollowedNorReplaced_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("dangling link") << false;
+    QTest::newRow("link to another file") << true;
+}
+
+void TestIniFile::linkInPlaceOfTheFileIsNeitherFollowedNorReplaced()
+{
+    QFETCH(bool, targetExists);
+    const QString target = path(QStringLiteral("fremde-datei"));
+    const QString ini = path(QStringLiteral("Quorvane.INI"));
+    const QByteArray content = "[common]\n3=fremd\n";
+    if (targetExists)
+        QVERIFY(WriteFile(target, content));
+    QVERIFY(QFile::link(target, ini));
+
+    QVERIFY(!WriteIniValue(
+        kSection, QStringLiteral("3"), ScrambleText(QStringLiteral("geheim"), true), ini));
+    QCOMPARE(
+        ReadIniValue(kSection, QStringLiteral("3"), QStringLiteral("d"), ini), QStringLiteral("d"));
+    QVERIFY(QFileInfo(ini).isSymLink());
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    if (targetExists)
+        QCOMPARE(FileBytes(target), content);
+}
+
+void TestIniFile::fileIsPrivateAfterEveryWrite()
+{
+    // A file made by hand or by an older copy, readable by everyone.
+    const QString ini = path(QStringLiteral("Quorvane.INI"));
+    QVERIFY(WriteFile(ini, "[common]\n0=6162\n"));
+    QVERIFY(
+        QFile::setPermissions(ini, kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(WriteIniValue(kSection, QStringLiteral("3"), QString::number(i), ini));
+        QCOMPARE(StoredPermissions(ini), kOwnerOnly);
+    }
+    QCOMPARE(ReadIniValue(kSection, QStringLiteral("0"), QString(), ini), QStringLiteral("6162"));
+}
+
+void TestIniFile::anotherUsersFileIsNeitherChosenNorOverwritten()
+{
+    // Another user's run: the helper under the user id "nobody", with a home of its own.
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the helper as another user");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("setpriv is missing");
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::Permissions(0x7755)));
+    const QString home = path(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
+    const auto runAsNobody = [&](const QStringList& arguments) {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        probe.setProcessEnvironment(environment);
+        probe.start(setpriv,
+            QStringList {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                QStringLiteral("--clear-groups"), QStringLiteral(QUORVANE_INI_PROBE)}
+                + arguments);
+        if (!probe.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    };
+    const QString fallback
+        = home + QStringLiteral("/.config/Velmorin Software/Quorvane/Quorvane.INI");
+
+    // The root-run case: root's private file beside the program, in a folder everyone may write.
+    const QString program = path(QStringLiteral("programm/"));
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QFile::setPermissions(program, QFileDevice::Permissions(0x7777)));
+    const QString rootsIni = program + QStringLiteral("Quorvane.INI");
+    QVERIFY(WriteIniValue(kSection, QStringLiteral("3"), QStringLiteral("von-root"), rootsIni));
+    const QByteArray rootsContent = FileBytes(rootsIni);
+    QCOMPARE(runAsNobody({QStringLiteral("path"), program}), fallback);
+    // Even when told to, the run that cannot read it does not replace it.
+    QCOMPARE(
+        runAsNobody({QStringLiteral("write"), rootsIni, QStringLiteral("x")}), QStringLiteral("0"));
+    QCOMPARE(FileBytes(rootsIni), rootsContent);
+
+    // No file yet, but the folder is root's: nobody's file would not be nobody's to keep.
+    QVERIFY(QFile::remove(rootsIni));
+    QCOMPARE(runAsNobody({QStringLiteral("path"), program}), fallback);
+
+    // The fallback itself works for that user.
+    QCOMPARE(
+        runAsNobody({QStringLiteral("write"), fallback, QStringLiteral("y")}), QStringLiteral("1"));
+    QCOMPARE(ReadIniValue(kSection, QStringLiteral("3"), QString(), fallback), QStringLiteral("y"));
+    QCOMPARE(QFileInfo(fallback).ownerId(), 65534u);
+    QCOMPARE(StoredPermissions(fallback), kOwnerOnly);
 }
 
 void TestIniFile::iniFilePathOfThisProgram()

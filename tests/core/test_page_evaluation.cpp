@@ -3,6 +3,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -30,6 +31,7 @@ QString Page(const QStringList& dataRows, const QString& marker = "Traffic-Auswe
 } // namespace
 
 Q_DECLARE_METATYPE(TrafficRows)
+Q_DECLARE_METATYPE(std::optional<float>)
 
 class PageEvaluationTest : public QObject
 {
@@ -80,6 +82,9 @@ void PageEvaluationTest::evaluable_data()
         << "traffic-auswertung<table><tr><td>h</td></tr><tr><td>h</td></tr>"
            "<tr><td>Mai</td><td>4</td></tr><tr><td>offen</td><td>9</td></table>"
         << TrafficRows {{"mai", 4.0f}};
+    // A tab of the page's own splits cells as a cell end does (a fuzzer finding).
+    QTest::newRow("tab inside a row") << Page({"Mai\t7|3"}) << TrafficRows {{"mai", 7.0f}};
+    QTest::newRow("largest float") << Page({"Mai|3,4e38"}) << TrafficRows {{"mai", 3.4e38f}};
 }
 
 void PageEvaluationTest::evaluable()
@@ -108,6 +113,11 @@ void PageEvaluationTest::notEvaluable_data()
         << "traffic-auswertung<table><tr>h</tr><tr>h</tr><tr>Mai 5</tr></table>";
     QTest::newRow("table end before table start")
         << "</table>traffic-auswertung<table><tr><td>Mai</td><td>5</td></tr>";
+    QTest::newRow("traffic not finite") << Page({"Mai|1e400"});
+    QTest::newRow("traffic beyond float") << Page({"Mai|1e39"});
+    QTest::newRow("traffic beyond float, negative") << Page({"Mai|-3,5e38"});
+    QTest::newRow("traffic beyond float, hexadecimal") << Page({"Mai|&H" + QString(40, 'F')});
+    QTest::newRow("older month beyond float") << Page({"Mai|5", "April|1e39"});
 }
 
 void PageEvaluationTest::notEvaluable()
@@ -133,19 +143,23 @@ void PageEvaluationTest::tooManyRows()
 void PageEvaluationTest::limitField_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<float>("limit");
+    QTest::addColumn<std::optional<float>>("limit");
 
-    QTest::newRow("whole") << "1300" << 1300.0f;
-    QTest::newRow("point is the decimal point") << "1.000" << 1.0f;
-    QTest::newRow("comma ends the number") << "1,5" << 1.0f;
-    QTest::newRow("empty") << "" << 0.0f;
-    QTest::newRow("text") << "viel" << 0.0f;
+    QTest::newRow("whole") << "1300" << std::optional(1300.0f);
+    QTest::newRow("point is the decimal point") << "1.000" << std::optional(1.0f);
+    QTest::newRow("comma ends the number") << "1,5" << std::optional(1.0f);
+    QTest::newRow("empty") << "" << std::optional(0.0f);
+    QTest::newRow("text") << "viel" << std::optional(0.0f);
+    QTest::newRow("largest float") << "3.4e38" << std::optional(3.4e38f);
+    QTest::newRow("not finite") << "1e400" << std::optional<float>();
+    QTest::newRow("beyond float") << "3.5e38" << std::optional<float>();
+    QTest::newRow("beyond float, negative") << "-1e39" << std::optional<float>();
 }
 
 void PageEvaluationTest::limitField()
 {
     QFETCH(QString, field);
-    QFETCH(float, limit);
+    QFETCH(std::optional<float>, limit);
     QCOMPARE(LimitFromField(field), limit);
 }
 

@@ -33,9 +33,9 @@ void TestResizeRules::recordText_data()
     QTest::newRow("zero and negative") << QRectF(-15, 0, 0, 45) << QStringLiteral("-15:0:0:45");
     QTest::newRow("large, no group separator")
         << QRectF(0, 0, 123450, 9000) << QStringLiteral("0:0:123450:9000");
-    QTest::newRow("fractions, shortest form") << QRectF(7.5, 0.25, 100.125, 1)
-                                              << RealNumberText(7.5) + ':' + RealNumberText(0.25)
-            + ':' + RealNumberText(100.125) + QStringLiteral(":1");
+    // Written in the user's number format, as the store writes every number.
+    QTest::newRow("fractions, shortest form") << QRectF(7.5, 0.25, 100.125,
+        1) << QStringLiteral("7.5:0.25:100.125:1").replace('.', QLocale::system().decimalPoint());
 }
 
 void TestResizeRules::recordText()

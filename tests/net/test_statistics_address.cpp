@@ -16,30 +16,45 @@ private Q_SLOTS:
 void StatisticsAddressTest::validHosts_data()
 {
     QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
 
     QTest::newRow("name") << "www.beispiel.de"
+                          << "http"
                           << "www.beispiel.de" << -1;
     QTest::newRow("name with port") << "127.0.0.1:8080"
+                                    << "http"
                                     << "127.0.0.1" << 8080;
     QTest::newRow("capitals") << "WWW.Beispiel.DE"
+                              << "http"
                               << "www.beispiel.de" << -1;
     QTest::newRow("ipv6 with port") << "[::1]:81"
+                                    << "http"
                                     << "::1" << 81;
     QTest::newRow("umlaut domain")
-        << QString::fromUtf8("müller.de") << QString::fromUtf8("müller.de") << -1;
+        << QString::fromUtf8("müller.de") << "http" << QString::fromUtf8("müller.de") << -1;
+    QTest::newRow("https") << "https://www.beispiel.de"
+                           << "https"
+                           << "www.beispiel.de" << -1;
+    QTest::newRow("https in capitals, with port") << "HTTPS://www.beispiel.de:8443"
+                                                  << "https"
+                                                  << "www.beispiel.de" << 8443;
+    QTest::newRow("http spelled out") << "Http://[::1]:81"
+                                      << "http"
+                                      << "::1" << 81;
 }
 
 void StatisticsAddressTest::validHosts()
 {
     QFETCH(QString, domain);
+    QFETCH(QString, scheme);
     QFETCH(QString, host);
     QFETCH(int, port);
 
     const QUrl url = StatisticsAddress(domain, "login", "pass");
     QVERIFY(url.isValid());
-    QCOMPARE(url.scheme(), QString("http"));
+    QCOMPARE(url.scheme(), scheme);
     QCOMPARE(url.host(), host);
     QCOMPARE(url.port(), port);
     QCOMPARE(url.path(), QString("/logs/traffic.html"));
@@ -94,7 +109,10 @@ void StatisticsAddressTest::invalidDomains_data()
     QTest::newRow("path") << "www.beispiel.de/logs";
     QTest::newRow("fragment") << "www.beispiel.de#x";
     QTest::newRow("query") << "www.beispiel.de?x";
-    QTest::newRow("scheme") << "http://www.beispiel.de";
+    QTest::newRow("other scheme") << "ftp://www.beispiel.de";
+    QTest::newRow("scheme only") << "https://";
+    QTest::newRow("scheme and path") << "https://www.beispiel.de/logs";
+    QTest::newRow("scheme twice") << "https://http://www.beispiel.de";
     QTest::newRow("port not a number") << "www.beispiel.de:http";
     QTest::newRow("port out of range") << "www.beispiel.de:65536";
     QTest::newRow("port zero") << "www.beispiel.de:0";

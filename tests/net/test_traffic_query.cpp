@@ -11,8 +11,8 @@
 #include "support/test_files.h"
 
 #include <QFile>
-#include <QNetworkReply>
 #include <QTcpServer>
+#include <curl/curl.h>
 #include <memory>
 
 namespace {
@@ -25,11 +25,13 @@ const QString kFailureMessage = QString::fromUtf8(
     "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
 const QByteArray kPath = "/logs/traffic.html";
 
-QString WarningText(float traffic, float limit)
+// The warning of the worked example with the limit 1300, in the user's number format.
+QString WarningText()
 {
-    return QString::fromUtf8("Warnung:\r\rDas Traffic-Limit für diese Website liegt bei ")
-        + SingleNumberText(limit) + QString::fromUtf8(" MB.\r\rZurzeit sind bereits ")
-        + SingleNumberText(traffic) + QString::fromUtf8(" MB aufgelaufen!");
+    return QString::fromUtf8("Warnung:\r\rDas Traffic-Limit für diese Website liegt bei 1300 MB."
+                             "\r\rZurzeit sind bereits 1234.56 MB aufgelaufen!")
+        .replace(QLatin1String("1234.56"),
+            QLatin1String("1234") + QLocale::system().decimalPoint() + QLatin1String("56"));
 }
 
 const TrafficRows kWorkedRows {
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void workedExampleFillsTheChartAndWarns();
     void limitDecidesTheWarning_data();
     void limitDecidesTheWarning();
+    void numbersBeyondSinglePrecisionFail_data();
+    void numbersBeyondSinglePrecisionFail();
     void warningComesOncePerRun();
     void credentialsArriveIntact_data();
     void credentialsArriveIntact();
@@ -72,6 +76,8 @@ private Q_SLOTS:
     void cancelStopsSilently();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
+    void unconfirmedProxyIsNotUsed_data();
+    void unconfirmedProxyIsNotUsed();
     void sameHostRedirectKeepsCredentials();
     void crossHostRedirectGetsNoCredentials();
     void windows1252PageReadsUmlauts();
@@ -83,7 +89,7 @@ private:
     // second message would show.
     bool RunQuery();
     int Evaluations() const { return int(m_window->fills.size() + m_prompts->Messages().size()); }
-    void ExpectOneFailure();
+    void ExpectOneFailure(const QString& details = {});
 
     std::unique_ptr<LoopbackHttpServer> m_server;
     std::unique_ptr<ProgramState> m_state;
@@ -134,10 +140,13 @@ bool TrafficQueryTest::RunQuery()
     return true;
 }
 
-void TrafficQueryTest::ExpectOneFailure()
+void TrafficQueryTest::ExpectOneFailure(const QString& details)
 {
     QCOMPARE(m_prompts->Messages().size(), 1);
     QCOMPARE(m_prompts->Messages()[0].text, kFailureMessage);
+    const QString shownDetails = m_prompts->Messages()[0].details;
+    QVERIFY2(shownDetails.contains(details), qPrintable(shownDetails));
+    QVERIFY2(!shownDetails.contains(m_window->fields[3]), qPrintable(shownDetails));
     QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
     QCOMPARE(m_window->StatusText(), kFailureStatus);
     QVERIFY(m_window->fills.isEmpty());
@@ -158,7 +167,7 @@ void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
     QCOMPARE(m_state->StatusTickCount, 0);
 
     QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_prompts->Messages()[0].text, WarningText(1234.56f, 1300.0f));
+    QCOMPARE(m_prompts->Messages()[0].text, WarningText());
     QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
     QCOMPARE(m_window->showCount, 1);
     QVERIFY(m_state->LimitWarningShown);
@@ -191,6 +200,36 @@ void TrafficQueryTest::limitDecidesTheWarning()
     QCOMPARE(m_prompts->Messages().size(), warns ? 1 : 0);
     QCOMPARE(m_window->showCount, warns ? 1 : 0);
     QCOMPARE(m_state->LimitWarningShown, warns);
+}
+
+void TrafficQueryTest::numbersBeyondSinglePrecisionFail_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("limit");
+
+    const QByteArray page = TestDataFile("worked_example.html");
+    QTest::newRow("limit 1e400") << page << "1e400";
+    QTest::newRow("limit beyond float") << page << "3.5e38";
+    QByteArray huge = page;
+    huge.replace("1.234,56", "1e400");
+    QTest::newRow("current traffic 1e400") << huge << "1300";
+    QByteArray older = page;
+    older.replace(">12 MB<", ">4e38 MB<");
+    QTest::newRow("older traffic beyond float") << older << "1300";
+}
+
+// Never "inf MB" in a warning, never a chart without axes: the check fails as for a page that
+// is not the statistics, and the chart keeps what it had.
+void TrafficQueryTest::numbersBeyondSinglePrecisionFail()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, limit);
+
+    m_server->SetReply(kPath, CannedReply::Page(page));
+    m_window->fields[1] = limit;
+    QVERIFY(RunQuery());
+    ExpectOneFailure();
+    QVERIFY(!m_state->LimitWarningShown);
 }
 
 void TrafficQueryTest::warningComesOncePerRun()
@@ -255,39 +294,48 @@ void TrafficQueryTest::failuresGiveOneMessage_data()
     QTest::addColumn<CannedReply>("reply");
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("code"); // the transfer's failure code, 0 when it is no failure
+    QTest::addColumn<QString>("details"); // behind the message's "Details" button
 
     // Pages that would evaluate if the broken transfer were taken for a complete one.
     const QByteArray page = TestDataFile("worked_example.html");
     const QByteArray padded = page + QByteArray(4 * page.size(), ' ');
 
     QTest::newRow("not the statistics")
-        << CannedReply::Page(TestDataFile("login_page.html")) << kPassword << 0;
-    QTest::newRow("401 wrong password") << CannedReply::Page(page) << "falsch" << 0;
+        << CannedReply::Page(TestDataFile("login_page.html")) << kPassword << 0
+        << QString::fromUtf8("„traffic-auswertung“");
+    QTest::newRow("401 wrong password") << CannedReply::Page(page) << "falsch" << 0
+                                        << QString::fromUtf8("401 – Anmeldung abgelehnt");
     QTest::newRow("404") << CannedReply::Status(404, "Not Found", TestDataFile("login_page.html"))
-                         << kPassword << 0;
+                         << kPassword << 0 << QString::fromUtf8("404 – Seite nicht gefunden");
     QTest::newRow("500 with the page's words") << CannedReply::Status(500, "Internal Server Error",
-        "traffic-auswertung") << kPassword << 0;
-    QTest::newRow("empty body") << CannedReply::Page({}) << kPassword << 0;
+        "traffic-auswertung") << kPassword << 0 << QString::fromUtf8("500 – Interner Serverfehler");
+    QTest::newRow("reason phrase echoes the password") << CannedReply::Status(
+        499, "Nein geheim, nein") << kPassword << 0 << QString::fromUtf8("499 – Nein ***, nein");
+    QTest::newRow("empty body") << CannedReply::Page({}) << kPassword << 0 << "leere Seite";
 
     CannedReply stalled = CannedReply::Page(page);
     stalled.delivery = CannedReply::Delivery::Stall;
-    QTest::newRow("time-out") << stalled << kPassword << int(TransferClient::TimedOut);
+    QTest::newRow("time-out") << stalled << kPassword << int(TransferClient::TimedOut)
+                              << QString::fromUtf8("Zeitüberschreitung");
 
     CannedReply cut = CannedReply::Page(padded);
     cut.delivery = CannedReply::Delivery::CutOff;
     QTest::newRow("cut off mid-body")
-        << cut << kPassword << int(QNetworkReply::RemoteHostClosedError);
+        << cut << kPassword << int(CURLE_PARTIAL_FILE) << "vor dem Ende der Antwort";
 
     CannedReply huge = CannedReply::Page(padded);
     huge.delivery = CannedReply::Delivery::Huge;
     huge.hugeSize = TransferClient::kMaxBodyBytes + 1;
-    QTest::newRow("huge body, announced") << huge << kPassword << int(TransferClient::BodyTooLarge);
+    QTest::newRow("huge body, announced") << huge << kPassword << int(TransferClient::BodyTooLarge)
+                                          << QString::fromUtf8("größer als 32 MiB");
     huge.announceLength = false;
     QTest::newRow("huge body, unannounced")
-        << huge << kPassword << int(TransferClient::BodyTooLarge);
+        << huge << kPassword << int(TransferClient::BodyTooLarge)
+        << QString::fromUtf8("größer als 32 MiB");
 
     CannedReply loop = CannedReply::Redirect(kPath);
-    QTest::newRow("endless redirect") << loop << kPassword << int(TransferClient::BadRedirect);
+    QTest::newRow("endless redirect")
+        << loop << kPassword << int(TransferClient::TooManyRedirects) << "mehr als 5-mal";
 }
 
 void TrafficQueryTest::failuresGiveOneMessage()
@@ -295,28 +343,29 @@ void TrafficQueryTest::failuresGiveOneMessage()
     QFETCH(CannedReply, reply);
     QFETCH(QString, password);
     QFETCH(int, code);
+    QFETCH(QString, details);
 
     m_server->SetReply(kPath, reply);
     m_window->fields[3] = password;
     m_query->Transfer().SetRequestTimeout(500);
     QVERIFY(RunQuery());
-    ExpectOneFailure();
+    ExpectOneFailure(details);
     QCOMPARE(m_query->Transfer().ResponseCode(), code);
 }
 
 void TrafficQueryTest::refusedConnectionFails()
 {
-    m_window->fields[0] = "127.0.0.1:" + QString::number(ClosedPort());
+    const QString address = "127.0.0.1:" + QString::number(ClosedPort());
+    m_window->fields[0] = address;
     QVERIFY(RunQuery());
-    ExpectOneFailure();
-    QVERIFY(m_query->Transfer().ResponseInfo().size() > 0);
+    ExpectOneFailure(QString::fromUtf8("Die Verbindung zu %1 wurde abgelehnt.").arg(address));
 }
 
 void TrafficQueryTest::invalidDomainFails()
 {
     m_window->fields[0] = "evil.example@" + m_server->Authority();
     QVERIFY(RunQuery());
-    ExpectOneFailure();
+    ExpectOneFailure(QString::fromUtf8("Ungültige Adresse"));
     QCOMPARE(m_query->Transfer().ResponseCode(), int(TransferClient::InvalidAddress));
     QCOMPARE(m_server->ConnectionCount(), 0);
 }
@@ -394,6 +443,7 @@ void TrafficQueryTest::cancelStopsSilently()
 
     m_query->CancelTransfer();
     QVERIFY(!m_query->StillExecuting());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->OpenConnections(), 0, 5000);
     QTest::qWait(600); // beyond the time-out: nothing may report any more
     QVERIFY(m_prompts->shown.isEmpty());
     QVERIFY(m_window->fills.isEmpty());
@@ -430,6 +480,29 @@ void TrafficQueryTest::untickedProxyIsBypassed()
 
     QVERIFY(proxy.Forwarded().isEmpty());
     QCOMPARE(m_window->fills.size(), 1);
+}
+
+void TrafficQueryTest::unconfirmedProxyIsNotUsed_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    // The box ticked and the dialog cancelled: the placeholder of a fresh installation.
+    QTest::newRow("placeholder") << "MeinProxy" << 8080;
+    QTest::newRow("empty host") << "" << 8080;
+    QTest::newRow("port 0") << "127.0.0.1" << 0;
+}
+
+void TrafficQueryTest::unconfirmedProxyIsNotUsed()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    m_state->ProxyHost = host;
+    m_state->ProxyPortNumber = port;
+    m_window->useProxy = true;
+    // The system's configuration applies, which here is none: straight to the server.
+    QVERIFY(RunQuery());
+    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
 }
 
 void TrafficQueryTest::sameHostRedirectKeepsCredentials()

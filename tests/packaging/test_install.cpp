@@ -1,3 +1,5 @@
+#include "core/ini_file.h"
+#include "core/scramble.h"
 #include "support/exec_arguments.h"
 #include "support/isolated_home.h"
 #include "ui/help_links.h"
@@ -9,6 +11,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
@@ -56,6 +59,37 @@ private Q_SLOTS:
         QVERIFY(program.isFile() && program.isExecutable());
         QVERIFY(link.isSymLink());
         QCOMPARE(link.canonicalFilePath(), program.canonicalFilePath());
+    }
+
+    // bin/quorvane-check is a link; through it the check finds the INI beside the program.
+    void checkIsInstalledBesideTheProgram()
+    {
+        const QString appPath = m_prefix.path() + QStringLiteral("/lib/quorvane/");
+        const QFileInfo link(m_prefix.path() + QStringLiteral("/bin/quorvane-check"));
+        QVERIFY(link.isSymLink());
+        QCOMPARE(link.canonicalFilePath(),
+            QFileInfo(appPath + QStringLiteral("quorvane-check")).canonicalFilePath());
+        QVERIFY(QFileInfo::exists(
+            m_prefix.path() + QStringLiteral("/share/man/man1/quorvane-check.1")));
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString domain = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        const QString ini = appPath + QStringLiteral("Quorvane.INI");
+        const QStringList fields {
+            domain, QStringLiteral("1300"), QStringLiteral("kunde"), QStringLiteral("geheim")};
+        for (int i = 0; i < fields.size(); ++i)
+            WriteIniValue(
+                QStringLiteral("common"), QString::number(i), ScrambleText(fields[i], true), ini);
+        QProcess check;
+        check.start(link.filePath(), {});
+        QVERIFY(check.waitForFinished(60000));
+        const QString line = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(check.exitCode(), 3);
+        QVERIFY2(line.startsWith(QStringLiteral("QUORVANE UNKNOWN - Verbindung abgelehnt")),
+            qPrintable(line));
+        QFile::remove(ini);
     }
 
     void helpIsSharedAndFoundFromTheProgram()

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -24,6 +27,56 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// An executable file standing in for the program.
+QString MakeProgram(const QString& path, const QByteArray& script = "#!/bin/sh\n")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(script);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+QStringList EntryFiles()
+{
+    return QDir(AutostartFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// GLib's own reading of an entry, as GNOME and most desktops start it: launches the entry
+// with Gio and returns what the started program received. Empty when GLib refused the entry.
+QStringList LaunchedByGlib(const QString& entryFile, const QString& argumentsFile)
+{
+    const QString script
+        = QStringLiteral("import sys, gi\n"
+                         "gi.require_version('Gio', '2.0')\n"
+                         "from gi.repository import Gio\n"
+                         "info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])\n"
+                         "sys.exit(0 if info is not None and info.launch([], None) else 3)\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, entryFile});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {};
+    for (int i = 0; i < 300 && !QFileInfo(argumentsFile).size(); ++i)
+        QTest::qWait(20);
+    QTest::qWait(50); // the script writes its few lines at once
+    QString text = QString::fromUtf8(FileBytes(argumentsFile));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+bool GlibAvailable()
+{
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                   QStringLiteral("import gi; gi.require_version('Gio', '2.0'); "
+                                  "from gi.repository import Gio")})
+        == 0;
 }
 
 } // namespace
@@ -106,6 +159,114 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(UserConfigFolder() + QStringLiteral("/Ausbruch.desktop")));
         QVERIFY(
             QDir(AutostartFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void entriesOfThisProgramCount_data()
+    {
+        QTest::addColumn<QByteArray>("entry"); // %1 is replaced by the program's path
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("desktop made it from the launcher")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=Quorvane\nExec=\"%1\"\n")
+            << true;
+        QTest::newRow("unquoted with an argument")
+            << QByteArray("[Desktop Entry]\nExec=%1 /AUTOSTART\n") << true;
+        QTest::newRow("through a link") << QByteArray("[Desktop Entry]\nExec=%1-link\n") << true;
+        QTest::newRow("bare name found in PATH")
+            << QByteArray("[Desktop Entry]\nExec=quorvane-im-pfad\n") << true;
+        QTest::newRow("switched off: Hidden")
+            << QByteArray("[Desktop Entry]\nExec=%1\nHidden=true\n") << false;
+        QTest::newRow("switched off: GNOME")
+            << QByteArray("[Desktop Entry]\nExec=%1\nX-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("another program")
+            << QByteArray("[Desktop Entry]\nExec=/bin/true %1\n") << false;
+        QTest::newRow("command only in another group")
+            << QByteArray("[Desktop Action x]\nExec=%1\n[Desktop Entry]\nExec=/bin/true\n")
+            << false;
+    }
+    void entriesOfThisProgramCount()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, counts);
+        QTemporaryDir dir;
+        const QString program = MakeProgram(dir.filePath(QStringLiteral("lib/quorvane")));
+        QVERIFY(QFile::link(program, program + QStringLiteral("-link")));
+        QVERIFY(QFile::link(program, dir.filePath(QStringLiteral("quorvane-im-pfad"))));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+        WriteFile(AutostartFolder() + QStringLiteral("/quorvane.desktop"),
+            entry.replace("%1", program.toUtf8()));
+        WriteFile(AutostartFolder() + QStringLiteral("/fremd.desktop"),
+            "[Desktop Entry]\nExec=/usr/bin/fremd\n");
+        const AutostartEntries entries = Entries();
+
+        QCOMPARE(entries.ProgramEntryEnabled(QStringLiteral("Quorvane"), program), counts);
+
+        // Ticking the box leaves exactly one entry of the program, switched on, with the switch.
+        const QString command = QStringLiteral("\"%1\" /AUTOSTART").arg(program);
+        QVERIFY(entries.WriteProgramEntry(QStringLiteral("Quorvane"), command, program));
+        const bool counted = counts || entry.contains("Hidden") || entry.contains("false");
+        QCOMPARE(EntryFiles(),
+            counted ? QStringList({"Quorvane.desktop", "fremd.desktop"})
+                    : QStringList({"Quorvane.desktop", "fremd.desktop", "quorvane.desktop"}));
+        QVERIFY(entries.ProgramEntryEnabled(QStringLiteral("Quorvane"), program));
+        QCOMPARE(entries.ReadCommand(QStringLiteral("Quorvane")), command);
+
+        // Clearing it removes every entry that starts the program, and only those.
+        entries.DeleteProgramEntries(QStringLiteral("Quorvane"), program);
+        QVERIFY(!entries.ProgramEntryEnabled(QStringLiteral("Quorvane"), program));
+        QVERIFY(EntryFiles().contains(QStringLiteral("fremd.desktop")));
+        qputenv("PATH", path);
+    }
+
+    void writtenEntriesValidateAndGlibStartsThemAsWritten_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("programme");
+        QTest::newRow("blanks") << QStringLiteral("Meine Programme");
+        QTest::newRow("shell characters") << QStringLiteral("a$HOME`id`;b&c|d'e\"f\\g*h~i#j");
+        QTest::newRow("leading blank and umlauts") << QStringLiteral(" Prüfungen");
+    }
+    void writtenEntriesValidateAndGlibStartsThemAsWritten()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString argumentsFile = dir.filePath(QStringLiteral("argumente.txt"));
+        const QString program
+            = MakeProgram(dir.path() + QLatin1Char('/') + folder + QStringLiteral("/quorvane"),
+                "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + argumentsFile.toUtf8() + "'\n");
+        QVERIFY(!program.isEmpty());
+        // The command as the program writes it: the path quoted by the Exec rules.
+        QString quoted = QStringLiteral("\"");
+        for (const QChar c : program) {
+            if (QStringLiteral("\"`$\\").contains(c))
+                quoted += QLatin1Char('\\');
+            else if (c == QLatin1Char('%'))
+                quoted += QLatin1Char('%');
+            quoted += c;
+        }
+        const QString command = quoted + QStringLiteral("\" /AUTOSTART");
+        QVERIFY(Entries().WriteProgramEntry(QStringLiteral("Quorvane"), command, program));
+        const QString entry = AutostartFolder() + QStringLiteral("/Quorvane.desktop");
+        const QString text = QString::fromUtf8(FileBytes(entry));
+        QVERIFY(text.contains(QStringLiteral("\nIcon=quorvane\n")));
+        QVERIFY(text.contains(QStringLiteral("\nComment=")));
+        QVERIFY(text.contains(QStringLiteral("\nX-GNOME-Autostart-enabled=true\n")));
+
+        const QString validator
+            = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed (scripts/install-deps.sh)");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {entry});
+        QVERIFY(validate.waitForFinished(30000));
+        const QString complaints = QString::fromUtf8(validate.readAll());
+        QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), qPrintable(complaints));
+
+        if (!GlibAvailable())
+            QSKIP("python3-gi is not installed (scripts/install-deps.sh)");
+        QCOMPARE(LaunchedByGlib(entry, argumentsFile),
+            QStringList({program, QStringLiteral("/AUTOSTART")}));
     }
 
     void fallsBackToDotConfigWithoutXdgConfigHome()

@@ -1,5 +1,6 @@
 #include "platform/os_version.h"
 #include "support/isolated_home.h"
+#include "support/running_os_version.h"
 
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -61,8 +62,7 @@ private Q_SLOTS:
         const QString text = WindowsVersionText();
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(text).hasMatch(),
             qPrintable(text));
-        QCOMPARE(
-            text, OsVersionText(PackOsVersion(KernelVersionRecord(QSysInfo::kernelVersion()))));
+        QCOMPARE(text, RunningOsVersionText());
     }
 };
 

@@ -57,11 +57,25 @@ public:
         if (parts.value(3) == QLatin1String("wireless")
             || parts.value(3) == QLatin1String("phy80211"))
             MakeDir(dir + '/' + parts[3]);
+        else if (parts.value(3).startsWith(QLatin1String("driver=")))
+            LinkDriver(dir, parts[3].mid(7));
         else if (!parts.value(3).isEmpty())
             Write(dir + '/' + parts[3], "0x1002\n");
     }
 
 private:
+    // As in /sys: device -> the USB interface, whose driver -> the driver's folder.
+    void LinkDriver(const QString& interfaceDir, const QString& driver)
+    {
+        const QString root = m_dir.path() + QLatin1Char('/');
+        const QString device = QStringLiteral("sys/devices/usb1/1-1/1-1:1.0");
+        const QString driverDir = QStringLiteral("sys/bus/usb/drivers/") + driver;
+        MakeDir(device);
+        MakeDir(driverDir);
+        QVERIFY(QFile::link(root + device, root + interfaceDir + QStringLiteral("/device")));
+        QVERIFY(QFile::link(root + driverDir, root + device + QStringLiteral("/driver")));
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -117,9 +131,45 @@ void TestRouteProbe::connection_data()
         << QStringList {"eth0:1"} << QString();
     QTest::newRow("lowest metric wins")
         << kRouteHeader + RouteLine("eth0", "00000000", "0003", 100)
-            + RouteLine("tun0", "00000000", "0001", 50)
-        << QByteArray() << QStringList {"eth0:1", "tun0:65534::tun_flags"}
-        << QStringLiteral("tun0");
+            + RouteLine("ppp0", "00000000", "0001", 50)
+        << QByteArray() << QStringList {"eth0:1", "ppp0:512"} << QStringLiteral("ppp0");
+    // USB mobile broadband and phones shared over USB look like Ethernet; they are what the
+    // LAN option keeps the automatic check away from.
+    for (const char* driver :
+        {"cdc_ether", "rndis_host", "ipheth", "qmi_wwan", "cdc_mbim", "cdc_ncm"})
+        QTest::newRow(qPrintable(QStringLiteral("usb driver ") + QLatin1String(driver)))
+            << kRouteHeader + RouteLine("usb0", "00000000", "0003", 100) << QByteArray()
+            << QStringList {QStringLiteral("usb0:1::driver=") + QLatin1String(driver)}
+            << QStringLiteral("usb0");
+    QTest::newRow("usb ethernet adapter stays a LAN")
+        << kRouteHeader + RouteLine("enx001122", "00000000", "0003", 100) << QByteArray()
+        << QStringList {"enx001122:1::driver=r8152"} << QStringLiteral("LAN-enx001122");
+    QTest::newRow("pci ethernet with its driver")
+        << kRouteHeader + RouteLine("enp3s0", "00000000", "0003", 100) << QByteArray()
+        << QStringList {"enp3s0:1::driver=e1000e"} << QStringLiteral("LAN-enp3s0");
+    // Tunnels are named by what carries them.
+    QTest::newRow("wireguard over ethernet")
+        << kRouteHeader + RouteLine("wg0", "00000000", "0001", 0)
+            + RouteLine("eth0", "00000000", "0003", 100)
+        << QByteArray() << QStringList {"wg0:65534:wireguard", "eth0:1"}
+        << QStringLiteral("LAN-eth0");
+    QTest::newRow("tun over a usb stick, by the route to its endpoint")
+        << kRouteHeader + RouteLine("tun0", "00000000", "0001", 0)
+            + RouteLine("usb0", "0A00A8C0", "0007", 0, "FFFFFFFF")
+        << QByteArray() << QStringList {"tun0:65534::tun_flags", "usb0:1::driver=rndis_host"}
+        << QStringLiteral("usb0");
+    QTest::newRow("tun over wlan, ipv6 default route")
+        << kRouteHeader + RouteLine("tun0", "00000000", "0001", 0)
+        << Ipv6Line("wlan0", "00450003", "00000400")
+        << QStringList {"tun0:65534::tun_flags", "wlan0:1:wlan"} << QStringLiteral("LAN-wlan0");
+    QTest::newRow("gre tunnel, carrier unknown")
+        << kRouteHeader + RouteLine("gre1", "00000000", "0001", 0) << QByteArray()
+        << QStringList {"gre1:778"} << QStringLiteral("gre1");
+    QTest::newRow("tunnel inside a tunnel, carrier unknown")
+        << kRouteHeader + RouteLine("wg0", "00000000", "0001", 0)
+            + RouteLine("tun0", "00000000", "0001", 10)
+        << QByteArray() << QStringList {"wg0:65534:wireguard", "tun0:65534::tun_flags"}
+        << QStringLiteral("wg0");
     QTest::newRow("first of equal metrics")
         << kRouteHeader + RouteLine("ppp0", "00000000", "0001", 0)
             + RouteLine("eth0", "00000000", "0003", 0)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -68,5 +69,13 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out << "http://" << server.Authority() << "/logs/traffic.html" << Qt::endl;
     out << "Login: " << kLogin << "  Passwort: " << kPassword << Qt::endl;
+    // One line per request, so that a script driving the program can tell that a check came.
+    QTimer requestLog;
+    qsizetype logged = 0;
+    QObject::connect(&requestLog, &QTimer::timeout, [&] {
+        for (; logged < server.Requests().size(); ++logged)
+            out << "Anfrage " << logged + 1 << ": " << server.Requests()[logged].Path() << Qt::endl;
+    });
+    requestLog.start(50);
     return app.exec();
 }

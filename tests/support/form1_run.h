@@ -7,6 +7,7 @@
 #include "support/fake_connection_probe.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
+#include "ui/tray_icon.h"
 
 #include <QFile>
 #include <QSettings>
@@ -21,11 +22,16 @@ struct Form1Run
     FakeConnectionProbe probe;
     std::unique_ptr<Form1> form;
     bool loaded = false;
+    bool trayAvailable = true;
 
-    explicit Form1Run(const QString& commandLine = QString())
+    // withTray false: a desktop without a notification area.
+    explicit Form1Run(const QString& commandLine = QString(), bool withTray = true)
+        : trayAvailable(withTray)
     {
         form = std::make_unique<Form1>(state, prompts, probe);
         form->Ticker.stop();
+        // A desktop with a notification area, unless a test takes it away.
+        form->Tray().SetAvailabilityCheck([this] { return trayAvailable; });
         loaded = form->Form_Load(commandLine);
     }
     void Ticks(int count)

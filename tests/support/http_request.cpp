@@ -29,16 +29,33 @@ QByteArray ReceivedRequest::Path() const
     return query < 0 ? path : path.left(query);
 }
 
-std::optional<std::pair<QString, QString>> ReceivedRequest::BasicCredentials() const
+std::optional<QByteArray> ReceivedRequest::BasicCredentialBytes() const
 {
     const QByteArray value = Header("Authorization").trimmed();
     if (!value.startsWith("Basic "))
         return std::nullopt;
-    const QByteArray pair = QByteArray::fromBase64(value.mid(6).trimmed());
-    const qsizetype colon = pair.indexOf(':');
+    return QByteArray::fromBase64(value.mid(6).trimmed());
+}
+
+std::optional<std::pair<QString, QString>> ReceivedRequest::BasicCredentials() const
+{
+    const std::optional<QByteArray> pair = BasicCredentialBytes();
+    const qsizetype colon = pair ? pair->indexOf(':') : -1;
     if (colon < 0)
         return std::nullopt;
-    return std::pair {QString::fromUtf8(pair.left(colon)), QString::fromUtf8(pair.mid(colon + 1))};
+    return std::pair {
+        QString::fromUtf8(pair->left(colon)), QString::fromUtf8(pair->mid(colon + 1))};
+}
+
+std::optional<std::pair<QString, QString>> ReceivedRequest::BasicCredentialsCp1252() const
+{
+    const std::optional<QByteArray> pair = BasicCredentialBytes();
+    const qsizetype colon = pair ? pair->indexOf(':') : -1;
+    if (colon < 0)
+        return std::nullopt;
+    // The test credentials stay within Latin-1, where Windows-1252 agrees with it.
+    return std::pair {
+        QString::fromLatin1(pair->left(colon)), QString::fromLatin1(pair->mid(colon + 1))};
 }
 
 std::optional<ReceivedRequest> ParseRequestHead(const QByteArray& head)

@@ -1,5 +1,6 @@
 #include "support/loopback_http_proxy.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -40,7 +41,13 @@ LoopbackHttpProxy::~LoopbackHttpProxy() = default;
 
 bool LoopbackHttpProxy::Listen()
 {
-    return m_server->listen(QHostAddress::LocalHost);
+    // The program takes proxy ports up to 32767 only, below the kernel's ephemeral range.
+    const int start = 20000 + int(QCoreApplication::applicationPid() % 10000);
+    for (int i = 0; i < 2000; ++i) {
+        if (m_server->listen(QHostAddress::LocalHost, quint16(20000 + (start - 20000 + i) % 12000)))
+            return true;
+    }
+    return false;
 }
 
 quint16 LoopbackHttpProxy::Port() const

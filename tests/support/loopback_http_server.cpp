@@ -1,9 +1,16 @@
 #include "support/loopback_http_server.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
+#include <functional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +66,35 @@ void StreamHuge(QTcpSocket* socket, const QByteArray& prefix, qint64 total)
     feed();
 }
 
+// Writes the head, then the unit over and over while the client keeps reading.
+void StreamForever(QSslSocket* socket, const QByteArray& head, const QByteArray& unit)
+{
+    socket->write(head);
+    auto feed = [socket, unit] {
+        // Encrypted data leaves the plain buffer at once; what waits is counted there.
+        qint64 written = 0;
+        while (socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * kHugePiece
+            && written < 4 * kHugePiece) {
+            socket->write(unit);
+            written += unit.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, feed);
+    feed();
+}
+
+// Hands the accepted descriptors over instead of wrapping them, so that the first byte can be
+// looked at before anyone reads it.
+class DescriptorServer final : public QTcpServer
+{
+public:
+    std::function<void(qintptr)> onIncoming;
+
+protected:
+    void incomingConnection(qintptr descriptor) override { onIncoming(descriptor); }
+};
+
 } // namespace
 
 CannedReply CannedReply::Page(const QByteArray& body, const QByteArray& contentType)
@@ -89,9 +125,21 @@ CannedReply CannedReply::Redirect(const QByteArray& location, int status)
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
     : QObject(parent)
-    , m_server(new QTcpServer(this))
+    , m_server(new DescriptorServer)
 {
-    connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::OnNewConnection);
+    m_server->setParent(this);
+    static_cast<DescriptorServer*>(m_server)->onIncoming
+        = [this](qintptr descriptor) { OnIncoming(descriptor); };
+}
+
+void LoopbackHttpServer::UseCertificate(const QString& certificateFile, const QString& keyFile)
+{
+    QFile certificate(certificateFile);
+    QFile key(keyFile);
+    if (certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+        m_certificate = certificate.readAll();
+        m_key = key.readAll();
+    }
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
@@ -128,40 +176,81 @@ void LoopbackHttpServer::SetReply(const QByteArray& path, const CannedReply& rep
     m_replies.insert(path, reply);
 }
 
-void LoopbackHttpServer::OnNewConnection()
+void LoopbackHttpServer::OnIncoming(qintptr descriptor)
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        ++m_connections;
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        auto* head = new QByteArray;
-        connect(socket, &QObject::destroyed, [head] { delete head; });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
-            if (head->endsWith("\r\n\r\n") && head->size() > 4)
-                return; // answered already; ignore anything further
-            *head += socket->readAll();
-            const qsizetype end = head->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const std::optional<ReceivedRequest> request = ParseRequestHead(head->left(end));
-            head->truncate(end + 4);
-            if (!request) {
-                socket->disconnectFromHost();
-                return;
-            }
-            m_requests.append(*request);
-            Answer(socket, *request);
-        });
+    ++m_connections;
+    if (m_certificate.isEmpty()) {
+        Serve(descriptor, false);
+        return;
     }
+    // A TLS client speaks first with a handshake record (0x16); peeked, not read.
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, descriptor] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        char first = 0;
+        const ssize_t got = ::recv(int(descriptor), &first, 1, MSG_PEEK);
+        if (got <= 0) {
+            ::close(int(descriptor));
+            ++m_closed;
+            return;
+        }
+        Serve(descriptor, first == 0x16);
+    });
+}
+
+void LoopbackHttpServer::Serve(qintptr descriptor, bool tls)
+{
+    auto* socket = new QSslSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        ++m_closed;
+        socket->deleteLater();
+    });
+    if (tls) {
+        socket->setLocalCertificate(QSslCertificate(m_certificate));
+        socket->setPrivateKey(QSslKey(m_key, QSsl::Ec));
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        // A client that rejects the certificate just goes away.
+        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
+        socket->startServerEncryption();
+    }
+    auto* head = new QByteArray;
+    connect(socket, &QObject::destroyed, [head] { delete head; });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, head, tls] {
+        if (head->endsWith("\r\n\r\n") && head->size() > 4)
+            return; // answered already; ignore anything further
+        *head += socket->readAll();
+        const qsizetype end = head->indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        std::optional<ReceivedRequest> request = ParseRequestHead(head->left(end));
+        head->truncate(end + 4);
+        if (!request) {
+            socket->disconnectFromHost();
+            return;
+        }
+        request->overTls = tls;
+        m_requests.append(*request);
+        Answer(socket, *request);
+    });
+}
+
+bool LoopbackHttpServer::Accepts(const ReceivedRequest& request) const
+{
+    const QString pair = m_user + QLatin1Char(':') + m_password;
+    // The test credentials stay within Latin-1, where Windows-1252 agrees with it.
+    const QByteArray expected
+        = m_charset == CredentialCharset::Utf8 ? pair.toUtf8() : pair.toLatin1();
+    return request.BasicCredentialBytes() == expected;
 }
 
 void LoopbackHttpServer::Answer(QTcpSocket* socket, const ReceivedRequest& request)
 {
     if (m_requireCredentials) {
-        const auto credentials = request.BasicCredentials();
-        if (!credentials || credentials->first != m_user || credentials->second != m_password) {
+        if (!Accepts(request)) {
             CannedReply denied = CannedReply::Status(401, "Unauthorized", "<html>401</html>");
-            denied.headers.append(HeaderLine("WWW-Authenticate", "Basic realm=\"Statistik\""));
+            denied.headers.append(HeaderLine("WWW-Authenticate", m_challenge));
             socket->write(Head(denied, denied.body.size()) + denied.body);
             socket->disconnectFromHost();
             return;
@@ -190,6 +279,13 @@ void LoopbackHttpServer::Answer(QTcpSocket* socket, const ReceivedRequest& reque
     case CannedReply::Delivery::Huge:
         socket->write(Head(reply, reply.hugeSize));
         StreamHuge(socket, reply.body, reply.hugeSize);
+        break;
+    case CannedReply::Delivery::EndlessHeaderLine:
+        StreamForever(static_cast<QSslSocket*>(socket),
+            "HTTP/1.1 200 OK\r\nX-Endlos: ", QByteArray(kHugePiece, 'a'));
+        break;
+    case CannedReply::Delivery::EndlessContinue:
+        StreamForever(static_cast<QSslSocket*>(socket), {}, "HTTP/1.1 100 Continue\r\n\r\n");
         break;
     }
 }

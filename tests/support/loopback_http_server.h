@@ -21,6 +21,8 @@ struct CannedReply
         Stall, // nothing at all, the connection stays open
         CutOff, // announces the whole body, sends half of it and closes
         Huge, // the body, then filler bytes up to hugeSize in all, streamed
+        EndlessHeaderLine, // a status line, then one header line that never ends
+        EndlessContinue, // "100 Continue" heads, one after the other, for ever
     };
 
     int status = 200;
@@ -40,7 +42,9 @@ struct CannedReply
 };
 
 // A small HTTP/1.1 server on a loopback address. One request per connection. With
-// credentials required, a request without the matching Basic credentials gets 401.
+// credentials required, a request without the matching Basic credentials gets 401. Given a
+// certificate, it speaks HTTPS and plain HTTP on the same port, as the client's first byte
+// says, so that a redirect can change the scheme and keep the port.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -55,18 +59,32 @@ public:
     QString Authority() const;
 
     void RequireCredentials(const QString& user, const QString& password);
+    // Credentials are also taken in Windows-1252 (older hosts), or only in it.
+    enum class CredentialCharset { Utf8, Cp1252Only };
+    void SetCredentialCharset(CredentialCharset charset) { m_charset = charset; }
+    // The challenge of a 401 answer.
+    void SetChallenge(const QByteArray& challenge) { m_challenge = challenge; }
+    void UseCertificate(const QString& certificateFile, const QString& keyFile);
     void SetReply(const QByteArray& path, const CannedReply& reply);
     // Paths without their own reply get 404.
 
     const QList<ReceivedRequest>& Requests() const { return m_requests; }
-    // Connections accepted so far (a stalled one counts too).
+    // Connections accepted so far (a stalled one counts too), and those still open.
     int ConnectionCount() const { return m_connections; }
+    int OpenConnections() const { return m_connections - m_closed; }
 
 private:
-    void OnNewConnection();
+    void OnIncoming(qintptr descriptor);
+    void Serve(qintptr descriptor, bool tls);
     void Answer(QTcpSocket* socket, const ReceivedRequest& request);
+    bool Accepts(const ReceivedRequest& request) const;
 
     QTcpServer* m_server;
+    QByteArray m_certificate;
+    QByteArray m_key;
+    CredentialCharset m_charset = CredentialCharset::Utf8;
+    QByteArray m_challenge = "Basic realm=\"Statistik\"";
+    int m_closed = 0;
     QHash<QByteArray, CannedReply> m_replies;
     bool m_requireCredentials = false;
     QString m_user;

@@ -20,6 +20,7 @@ public:
         Buttons buttons = Buttons::Ok;
         QString title; // input boxes only
         QString defaultText; // input boxes only
+        QString details; // behind the "Details" button
     };
 
     QList<Answer> answers;
@@ -30,17 +31,28 @@ public:
 
     Answer Message(const QString& text, Icon icon, Buttons buttons = Buttons::Ok) override
     {
-        shown.append(Shown {false, text, icon, buttons, {}, {}});
+        shown.append(Shown {false, text, icon, buttons, {}, {}, {}});
         RunWhileOpen();
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        // Without a script the default button answers, as Enter would.
+        if (buttons == Buttons::YesNo)
+            return Answer::No;
+        return buttons == Buttons::YesNoDefaultYes ? Answer::Yes : Answer::Ok;
+    }
+
+    Answer MessageWithDetails(const QString& text, Icon icon, const QString& details) override
+    {
+        // Recorded before the box "opens", so the hook sees it as it sees the text.
+        shown.append(Shown {false, text, icon, Buttons::Ok, {}, {}, details});
+        RunWhileOpen();
+        return answers.isEmpty() ? Answer::Ok : answers.takeFirst();
     }
 
     QString InputBox(
         const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        shown.append(Shown {true, prompt, Icon::None, Buttons::Ok, title, defaultText});
+        shown.append(Shown {true, prompt, Icon::None, Buttons::Ok, title, defaultText, {}});
         RunWhileOpen();
         return inputs.isEmpty() ? QString() : inputs.takeFirst();
     }

@@ -29,10 +29,14 @@ QString StoredCommand()
 // The main window's wiring: every change of the box runs its click handler.
 struct AutostartBox
 {
-    AutostartBox()
+    explicit AutostartBox(QString program = ExeFilePath())
+        : programFile(std::move(program))
     {
-        QObject::connect(&box, &QCheckBox::stateChanged, [this] { SetAutostart(box); });
+        QObject::connect(
+            &box, &QCheckBox::stateChanged, [this] { SetAutostart(box, messages, programFile); });
     }
+    QString programFile;
+    RecordingPrompts messages;
     QCheckBox box;
 };
 
@@ -179,6 +183,28 @@ private Q_SLOTS:
         // And through the entry file, whose own escapes come on top.
         AutostartWrite(QStringLiteral("Quorvane"), DesktopExecAutostartCommand(path), false, false);
         QCOMPARE(ExecArguments(StoredCommand()), QStringList({path, QStringLiteral("/AUTOSTART")}));
+    }
+
+    void placeOthersControlIsRefusedWithAMessage()
+    {
+        // As "make demo" runs the program: a copy in a temporary folder.
+        QTemporaryDir demo(QDir::tempPath() + QStringLiteral("/quorvane-demo.XXXXXX"));
+        const QString program = demo.filePath(QStringLiteral("quorvane"));
+        QVERIFY(QFile::copy(ExeFilePath(), program));
+        AutostartBox b(program);
+        RecordingPrompts prompts;
+        InitAutostartOption(b.box, prompts);
+        b.box.setChecked(true);
+
+        QCOMPARE(b.box.checkState(), Qt::Unchecked);
+        QCOMPARE(b.messages.messages.size(), 1);
+        QVERIFY(b.messages.messages[0].first.startsWith(QStringLiteral(
+            "Autostart ist nicht möglich: Quorvane läuft aus dem temporären Ordner")));
+        QCOMPARE(b.messages.messages[0].second, Prompts::Icon::Warning);
+        QVERIFY(!QFile::exists(EntryFile()));
+        QVERIFY(QDir(UserConfigFolder() + QStringLiteral("/autostart"))
+                    .entryList(QDir::Files)
+                    .isEmpty());
     }
 
     void windowsCommandQuotesThePath()

@@ -122,7 +122,7 @@ void ProxySettingsTest::invalidEntryAsksAndRetriesWithStoredValues()
     for (int i : {1, 3}) {
         QCOMPARE(prompts.shown[i].text, kQuestion);
         QCOMPARE(prompts.shown[i].icon, Prompts::Icon::Warning);
-        QCOMPARE(prompts.shown[i].buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(prompts.shown[i].buttons, Prompts::Buttons::YesNoDefaultYes);
     }
     QCOMPARE(state.ProxyHost, QString("neu"));
     QCOMPARE(state.ProxyPortNumber, 9000);

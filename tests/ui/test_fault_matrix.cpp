@@ -129,7 +129,7 @@ private Q_SLOTS:
         const QByteArray storeBefore = FileBytes(UserStorePath());
 
         const quint16 port = m_server->Port();
-        Arrange(fault);
+        QVERIFY2(Arrange(fault), "the fault could not be arranged");
         QVERIFY(Check());
 
         QCOMPARE(m_run->prompts.Messages().size(), 1);
@@ -179,7 +179,9 @@ private:
         Run() { form = std::make_unique<Form1>(state, prompts, probe); }
     };
 
-    void Arrange(Fault fault)
+    // False when the fault cannot be set up here; the row must then fail, not carry on with a
+    // sound server (a skip inside this helper would only leave the helper).
+    bool Arrange(Fault fault)
     {
         const QByteArray page = TestDataFile("worked_example.html");
         const QByteArray padded = page + QByteArray(4 * page.size(), ' ');
@@ -187,7 +189,7 @@ private:
         switch (fault) {
         case Fault::Unauthorized:
             m_server->RequireCredentials(kLogin, QStringLiteral("anderes"));
-            return;
+            return true;
         case Fault::Forbidden:
             reply = CannedReply::Status(403, "Forbidden", "<html>Zugriff verweigert</html>");
             break;
@@ -200,7 +202,7 @@ private:
             break;
         case Fault::Refused:
             m_server.reset();
-            return;
+            return true;
         case Fault::Stall:
             reply.delivery = CannedReply::Delivery::Stall;
             break;
@@ -226,7 +228,7 @@ private:
         case Fault::RedirectToOtherHost:
             m_other = std::make_unique<LoopbackHttpServer>();
             if (!m_other->Listen(QHostAddress(QStringLiteral("127.0.0.2"))))
-                QSKIP("127.0.0.2 is not available as a loopback address here");
+                return false; // 127.0.0.2 is no loopback address here
             // The other host wants credentials it must never be given.
             m_other->RequireCredentials(kLogin, kPassword);
             m_other->SetReply(kPath, CannedReply::Page(page));
@@ -234,6 +236,7 @@ private:
             break;
         }
         m_server->SetReply(kPath, reply);
+        return true;
     }
 
     // Presses "&Prüfen" and waits until the evaluation has filled the chart or shown a

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 
@@ -217,6 +218,25 @@ private Q_SLOTS:
         }
         Run next;
         QCOMPARE(next.form->PropTB[3]->text(), QStringLiteral("päß"));
+    }
+
+    void fieldThatCannotBeStoredSaysSo()
+    {
+        Run run;
+        // The INI file's folder has turned into something no file can be created in.
+        QTemporaryDir dir;
+        QVERIFY(QFile(dir.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly));
+        run.state.IniFile = dir.filePath(QStringLiteral("datei/Quorvane.INI"));
+        run.form->PropTB[0]->setText(QStringLiteral("example.org"));
+        run.form->PropTB_Validate(0);
+        QCOMPARE(run.form->StatusDisplay->text(),
+            QStringLiteral(" Einstellung konnte nicht gespeichert werden"));
+
+        run.state.IniFile = IniPath();
+        run.form->PropTB_Validate(0);
+        QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
+                     .isEmpty(),
+            false);
     }
 
     void credentialsEnableTheCheckButtonWhenTheThirdIsLeft()

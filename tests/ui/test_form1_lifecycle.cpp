@@ -149,6 +149,46 @@ private Q_SLOTS:
         QTRY_COMPARE(run.prompts.Messages().size(), 2);
     }
 
+    void openMessageBoxHoldsTheTickerBack_data()
+    {
+        QTest::addColumn<bool>("failure");
+        QTest::newRow("failure message") << true;
+        QTest::newRow("limit warning") << false;
+    }
+    void openMessageBoxHoldsTheTickerBack()
+    {
+        // An unattended autostart run: the box stays open while the ticker keeps running.
+        QFETCH(bool, failure);
+        if (failure)
+            Serve(CannedReply::Status(500, "Internal Server Error", "<html>kaputt</html>"));
+        else
+            Serve(CannedReply::Page(WorkedExample()), QStringLiteral("1300"));
+        Run run(QStringLiteral("/AUTOSTART"));
+        run.probe.GoOnline(QStringLiteral("Mein Provider"));
+        int atOpen = -1;
+        int whileOpen = -1;
+        run.prompts.whileOpen = [&] {
+            atOpen = Requests();
+            QVERIFY(run.state.EvaluationMessageOpen);
+            for (int i = 0; i < 120; ++i) { // a minute of ticks, twice the status time-out
+                run.Ticks(1);
+                QTest::qWait(2);
+            }
+            QTest::qWait(100);
+            whileOpen = Requests();
+        };
+        run.Ticks(1);
+        QTRY_VERIFY(whileOpen >= 0);
+        QCOMPARE(whileOpen, atOpen);
+        QCOMPARE(run.prompts.Messages().size(), 1);
+        QVERIFY(!run.state.EvaluationMessageOpen);
+        if (!failure)
+            return; // the run ended with its check
+        // Closed: the failed run tries again as before.
+        run.Ticks(1);
+        QTRY_COMPARE(Requests(), atOpen + 1);
+    }
+
     void trayPressEndsTheAutostartRun()
     {
         Serve(CannedReply::Page(WorkedExample()));

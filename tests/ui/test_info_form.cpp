@@ -1,15 +1,24 @@
 #include "core/about_texts.h"
-#include "platform/os_version.h"
 #include "support/isolated_home.h"
+#include "support/running_os_version.h"
 #include "support/url_recorder.h"
 #include "ui/info_form.h"
+#include "ui/wrapping_button.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
+
+// The system the support mail names: Linux with the kernel's numbers, else Windows.
+#if defined(Q_OS_LINUX)
+const QString kOsName = QStringLiteral("Linux");
+#else
+const QString kOsName = QStringLiteral("Windows");
+#endif
 
 const QString kMaker = QStringLiteral(QUORVANE_MAKER_SITE);
 
@@ -34,9 +43,12 @@ private Q_SLOTS:
                            "Verbesserungsvorschläge sind mir immer gern willkommen. Weitere "
                            "interessante Tools und Infos finden Sie auf meiner Web-Site unter ")
                 + kMaker.toUpper());
-        QCOMPARE(SupportMailLink(QStringLiteral("5.1.2600")),
+        QCOMPARE(SupportMailLink(QStringLiteral("Windows"), QStringLiteral("5.1.2600")),
             QStringLiteral("mailto:" QUORVANE_SUPPORT_MAIL
                            "?subject=Ihre Software Quorvane (V1.0c) unter Windows 5.1.2600"));
+        QCOMPARE(SupportMailLink(QStringLiteral("Linux"), QStringLiteral("6.1.0")),
+            QStringLiteral("mailto:" QUORVANE_SUPPORT_MAIL
+                           "?subject=Ihre Software Quorvane (V1.0c) unter Linux 6.1.0"));
         QCOMPARE(UpdateCheckAddress(QStringLiteral("5.1.2600")),
             kMaker.toLower()
                 + QStringLiteral("/?find_update&app=quorvane&ver=1.0.342&win=5.1.2600"));
@@ -99,6 +111,44 @@ private Q_SLOTS:
                            "kennenzulernen ..."));
     }
 
+    void captionsAreReadableAtDesktopFonts_data()
+    {
+        QTest::addColumn<double>("pointSize");
+        // Debian's desktops use DejaVu Sans at 9 to 11 pt; 1.5 times that stands for a scaled
+        // desktop whose fonts grow while the dialog's design size does not.
+        for (const double size : {9.0, 10.0, 11.0, 13.5, 16.5})
+            QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(size))) << size;
+    }
+    void captionsAreReadableAtDesktopFonts()
+    {
+        QFETCH(double, pointSize);
+        const QFont before = QApplication::font();
+        QFont desktop(QStringLiteral("DejaVu Sans"));
+        desktop.setPointSizeF(pointSize);
+        QApplication::setFont(desktop);
+        ShowAboutDialog();
+        InfoForm* dialog = OpenAboutDialog();
+        for (const int index : {0, 1, 3}) {
+            const auto* button = qobject_cast<WrappingButton*>(dialog->Btn(index));
+            QVERIFY(button);
+            const QRect room = button->CaptionRect();
+            QVERIFY(button->rect().contains(room));
+            const QFont font = button->CaptionFont();
+            QVERIFY(font.pointSizeF() >= 5.0);
+            const QRect needed = QFontMetrics(font).boundingRect(
+                room, WrappingButton::CaptionFlags(), button->text());
+            QVERIFY2(room.contains(needed),
+                qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5")
+                               .arg(button->text())
+                               .arg(needed.width())
+                               .arg(needed.height())
+                               .arg(room.width())
+                               .arg(room.height())));
+        }
+        dialog->close();
+        QApplication::setFont(before);
+    }
+
     void openingAgainDoesNotReload()
     {
         ShowAboutDialog();
@@ -138,11 +188,24 @@ private Q_SLOTS:
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), QStringLiteral(QUORVANE_SUPPORT_MAIL));
         QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-            QStringLiteral("Ihre Software Quorvane (V1.0c) unter Windows ") + WindowsVersionText());
+            QStringLiteral("Ihre Software Quorvane (V1.0c) unter ") + kOsName + QLatin1Char(' ')
+                + RunningOsVersionText());
+#if defined(Q_OS_LINUX)
+        // The kernel's three numbers, named as what they are.
+        const QString subject
+            = QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded);
+        QVERIFY2(QRegularExpression(QStringLiteral(" unter Linux \\d+\\.\\d+\\.\\d+$"))
+                     .match(subject)
+                     .hasMatch(),
+            qPrintable(subject));
+        QVERIFY(!subject.contains(QStringLiteral("Windows")));
+#endif
 
         const QUrl update = recorder.urls[1];
-        QCOMPARE(
-            update, QUrl(QStringLiteral("http://") + UpdateCheckAddress(WindowsVersionText())));
+        QCOMPARE(update,
+            QUrl(QStringLiteral("http://") + kMaker.toLower()
+                + QStringLiteral("/?find_update&app=quorvane&ver=1.0.342&win=")
+                + RunningOsVersionText()));
         QCOMPARE(update.toString(), update.toString().toLower());
         QVERIFY(update.toString().contains(QStringLiteral("app=quorvane&ver=1.0.342&win=")));
 

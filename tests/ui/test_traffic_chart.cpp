@@ -1,3 +1,4 @@
+#include "core/page_evaluation.h"
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
 
@@ -8,6 +9,7 @@
 #include <QBarDataProxy>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLabel>
 #include <QLineSeries>
 #include <QOpenGLContext>
 #include <QValueAxis>
@@ -40,18 +42,39 @@ QCategoryAxis* MonthAxis(QChart* chart)
     return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
 }
 
-// The chart's step points for the rows: every month a flat step over its category.
-QList<QPointF> Steps(const TrafficRows& rows)
+// The worked example's steps, one flat step per month across its category.
+const QList<QPointF> kSteps {
+    {0, 12.0f}, {1, 12.0f}, {1, 987.0f}, {2, 987.0f}, {2, 1234.56f}, {3, 1234.56f}};
+
+// Whether this run is meant to draw the 3D chart: every platform but offscreen has OpenGL here
+// (Xvfb with Mesa's software renderer), so a missing 3D view there is a fault, not a skip.
+bool OpenGLExpected()
 {
-    QList<QPointF> points;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        points.append(QPointF(qreal(i), qreal(rows[i].traffic)));
-        points.append(QPointF(qreal(i + 1), qreal(rows[i].traffic)));
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+QStringList LabelTexts(QWidget* widget)
+{
+    QStringList texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            texts.append(label->text());
     }
-    return points;
+    return texts;
+}
+
+TrafficRows Months(qsizetype count, const QString& pattern)
+{
+    TrafficRows rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rows.append(TrafficRow {pattern.contains("%1") ? pattern.arg(i) : pattern, float(i % 50)});
+    return rows;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TrafficRows)
 
 class TrafficChartTest : public QObject
 {
@@ -60,8 +83,11 @@ private Q_SLOTS:
     void hiddenUntilFirstFill();
     void twoDimensionalChartShowsRowsAndLimit();
     void refillWithFewerRowsLeavesNoStaleMonths();
+    void limitBeyondTheFloatRangeLeavesTheAxisToTheData();
     void switchingKeepsTheData();
     void threeDimensionalShowsBothSeriesOrFallsBack();
+    void hostileRows_data();
+    void hostileRows();
 };
 
 void TrafficChartTest::hiddenUntilFirstFill()
@@ -88,7 +114,7 @@ void TrafficChartTest::twoDimensionalChartShowsRowsAndLimit()
     QLineSeries* limit = LimitSeries(c);
     QVERIFY(traffic);
     QVERIFY(limit);
-    QCOMPARE(traffic->upperSeries()->points(), Steps(kRows));
+    QCOMPARE(traffic->upperSeries()->points(), kSteps);
     QCOMPARE(limit->points(), (QList<QPointF> {{0, 1300.0}, {3, 1300.0}}));
 
     QCategoryAxis* months = MonthAxis(c);
@@ -108,10 +134,27 @@ void TrafficChartTest::refillWithFewerRowsLeavesNoStaleMonths()
     chart.FillTrafficChart(one, 0.0f);
 
     QCOMPARE(chart.Rows(), one);
-    QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), Steps(one));
+    QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(),
+        (QList<QPointF> {{0, 5.0}, {1, 5.0}}));
     QCOMPARE(LimitSeries(chart.Chart2D())->points(), (QList<QPointF> {{0, 0}, {1, 0}}));
     QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels(), QStringList {"juli 2004"});
     QCOMPARE(chart.Chart2D()->series().size(), 2);
+}
+
+void TrafficChartTest::limitBeyondTheFloatRangeLeavesTheAxisToTheData()
+{
+    // "1e39" in the limit field: no limit line can be drawn, and the axis shows the months.
+    TrafficChart chart;
+    chart.FillTrafficChart(kRows, LimitFromField("1e39"));
+    QVERIFY(LimitSeries(chart.Chart2D())->points().isEmpty());
+    const auto* values = qobject_cast<QValueAxis*>(chart.Chart2D()->axes(Qt::Vertical).value(0));
+    QVERIFY(values);
+    QCOMPARE(values->min(), 0.0);
+    float most = 0;
+    for (const TrafficRow& row : kRows)
+        most = std::max(most, row.traffic);
+    QVERIFY2(values->max() >= most && values->max() <= 2 * most,
+        qPrintable(QString::number(values->max())));
 }
 
 void TrafficChartTest::switchingKeepsTheData()
@@ -126,39 +169,47 @@ void TrafficChartTest::switchingKeepsTheData()
 
     QCOMPARE(chart.Rows(), kRows);
     QCOMPARE(chart.Limit(), 1300.0f);
-    QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), Steps(kRows));
+    QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), kSteps);
     QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels().size(), 3);
 }
 
 void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
 {
     TrafficChart chart;
+    chart.resize(400, 300);
     chart.SetChartType(TrafficChart::kType3D);
     QVERIFY(!chart.Bars3D()); // not made while hidden
     chart.FillTrafficChart(kRows, 1300.0f);
     QVERIFY(chart.isVisible());
     QCOMPARE(chart.ChartType(), TrafficChart::kType3D);
 
-    QOpenGLContext probe;
-    if (!probe.create()) {
+    if (!OpenGLExpected()) {
         // No OpenGL (the offscreen platform): the 2D chart stands in instead of a crash.
         QVERIFY(!chart.Showing3D());
         QVERIFY(!chart.Bars3D());
-        QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), Steps(kRows));
+        QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), kSteps);
         chart.FillTrafficChart({{"mai", 1.0f}}, 2.0f);
         QCOMPARE(chart.Rows().size(), 1);
         QVERIFY(!chart.Showing3D());
         return;
     }
 
-    QVERIFY(chart.Showing3D());
+    QVERIFY2(chart.Showing3D(), "the 3D chart was not made: no OpenGL context or no module");
     QVERIFY(chart.Bars3D());
     QCOMPARE(chart.Bars3D()->barSpacing(), QSizeF(0, 0));
     const QBarDataProxy* proxy = chart.Bars3D()->seriesList().constFirst()->dataProxy();
     QCOMPARE(proxy->rowLabels(), (QStringList {"Traffic", "Limit"}));
     QCOMPARE(proxy->columnLabels(), (QStringList {"april 2004", "mai 2004", "juni 2004"}));
+    QCOMPARE(proxy->itemAt(0, 0)->value(), 12.0f);
     QCOMPARE(proxy->itemAt(0, 2)->value(), 1234.56f);
     QCOMPARE(proxy->itemAt(1, 0)->value(), 1300.0f);
+    QCOMPARE(chart.Bars3D()->valueAxis()->max(), 1430.0f);
+    // Title and legend as in 2D.
+    const QStringList texts = LabelTexts(&chart);
+    QVERIFY2(texts.contains("Traffic-Auswertung"), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains("Traffic"));
+    QVERIFY(texts.contains("Limit"));
+    QCOMPARE(chart.Bars3D()->seriesList().constFirst()->rowColors().size(), 2);
 
     // Both views follow every fill, whichever is on screen.
     chart.SetChartType(TrafficChart::kType2D);
@@ -168,6 +219,67 @@ void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
     QVERIFY(chart.Showing3D());
     QCOMPARE(proxy->columnLabels(), QStringList {"juli 2004"});
     QCOMPARE(proxy->itemAt(1, 0)->value(), 10.0f);
+}
+
+void TrafficChartTest::hostileRows_data()
+{
+    QTest::addColumn<TrafficRows>("rows");
+    QTest::addColumn<QString>("firstLabel");
+    QTest::addColumn<QString>("lastLabel");
+
+    const QString cut = QString(63, 'w') + QChar(0x2026);
+    QTest::newRow("one 1 MiB label") << TrafficRows {{QString(1 << 20, 'w'), 5}} << cut << cut;
+    TrafficRows longLabels = Months(300, "");
+    for (TrafficRow& row : longLabels)
+        row.label = QString(65536, 'w');
+    QTest::newRow("300 equal 64 KiB labels")
+        << longLabels << cut << cut + QString(239, QChar(0x200B));
+    QTest::newRow("8000 empty labels")
+        << Months(8000, "") << QString() << QString(239, QChar(0x200B));
+    QTest::newRow("32767 distinct months") << Months(32767, "m%1") << "m32527"
+                                           << "m32766";
+}
+
+// Pages can list any number of months with any labels: the chart shows the newest 240 with
+// short labels, in both views, and lays them out (the axes shorten labels while painting).
+void TrafficChartTest::hostileRows()
+{
+    QFETCH(TrafficRows, rows);
+    QFETCH(QString, firstLabel);
+    QFETCH(QString, lastLabel);
+    const qsizetype shown = std::min<qsizetype>(rows.size(), 240);
+
+    QWidget pane;
+    pane.resize(420, 320);
+    auto* chart = new TrafficChart(&pane);
+    chart->resize(420, 320);
+    pane.show();
+    chart->SetChartType(OpenGLExpected() ? TrafficChart::kType3D : TrafficChart::kType2D);
+    chart->FillTrafficChart(rows, 1000.0f);
+    QCOMPARE(chart->Rows().size(), rows.size());
+
+    QCategoryAxis* months = MonthAxis(chart->Chart2D());
+    const QStringList labels = months->categoriesLabels();
+    QCOMPARE(labels.size(), shown);
+    QCOMPARE(labels.constFirst(), firstLabel);
+    QCOMPARE(labels.constLast(), lastLabel);
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), shown);
+    QCOMPARE(TrafficSeries(chart->Chart2D())->upperSeries()->count(), 2 * shown);
+    QCOMPARE(months->titleText().isEmpty(), rows.size() <= 240);
+    if (rows.size() > 240)
+        QCOMPARE(
+            months->titleText(), QString("Nur die neuesten 240 von %1 Monaten").arg(rows.size()));
+    if (OpenGLExpected()) {
+        QVERIFY2(chart->Showing3D(), "the 3D chart was not made");
+        const QBarDataProxy* proxy = chart->Bars3D()->seriesList().constFirst()->dataProxy();
+        QCOMPARE(proxy->columnLabels(), labels);
+        QCOMPARE(proxy->rowAt(0)->size(), shown);
+        QVERIFY(LabelTexts(chart).contains(months->titleText()) || rows.size() <= 240);
+    }
+
+    // Painting lays out every label.
+    const QImage frame = chart->grab().toImage();
+    QVERIFY(!frame.isNull());
 }
 
 QUORVANE_TEST_MAIN(TrafficChartTest, QApplication)

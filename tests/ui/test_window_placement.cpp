@@ -61,6 +61,7 @@ private Q_SLOTS:
     void savesTheOuterFrame();
     void hiddenRunKeepsTheStoredSize();
     void centresAWindowLargerThanTheScreen();
+    void withoutPositionsOnlyTheSizeIsKept();
 };
 
 void TestWindowPlacement::init()
@@ -183,7 +184,8 @@ void TestWindowPlacement::restoresTheWindow_data()
     QTest::addColumn<int>("outerHeight"); // -1: the designed inside height of 200 stays
 
     const QSize screen = ScreenSize();
-    const QPoint centre((screen.width() - 300) / 2, (screen.height() - 200) / 2);
+    // The centre is worked out once the frame is known: it is the frame that is centred.
+    const QPoint centre(-1, -1);
     QTest::newRow("first start") << QStringList {} << centre << -1 << -1;
     QTest::newRow("top-left corner")
         << QStringList {Twips(0), Twips(0), Twips(400), Twips(300)} << QPoint(0, 0) << 400 << 300;
@@ -221,7 +223,13 @@ void TestWindowPlacement::restoresTheWindow()
     QTRY_COMPARE(window.frameGeometry().width(), outerWidth < 0 ? 300 + extra.width() : outerWidth);
     QTRY_COMPARE(
         window.frameGeometry().height(), outerHeight < 0 ? 200 + extra.height() : outerHeight);
-    QCOMPARE(window.frameGeometry().topLeft(), framePosition);
+    if (framePosition == QPoint(-1, -1)) {
+        const QSize screen = ScreenSize();
+        const QSize outer = window.frameGeometry().size();
+        framePosition
+            = QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    }
+    QTRY_COMPARE(window.frameGeometry().topLeft(), framePosition);
 }
 
 void TestWindowPlacement::savesTheOuterFrame()
@@ -278,6 +286,39 @@ void TestWindowPlacement::centresAWindowLargerThanTheScreen()
     CenterOnScreen(window);
     QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(-50, 50));
     QCOMPARE(window.frameGeometry().size(), QSize(screen.width() + 100, screen.height() - 100));
+}
+
+void TestWindowPlacement::withoutPositionsOnlyTheSizeIsKept()
+{
+    // As on Wayland: the position keys are neither written nor used.
+    const QSize screen = ScreenSize();
+    Store({Twips(100), Twips(200), Twips(400), Twips(300)});
+    QWidget window;
+    window.resize(300, 200);
+    window.move(7, 9);
+    RestoreWindowPlacement(window, PositionMode::Unknown);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.frameGeometry().size(), QSize(400, 300));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(7, 9));
+
+    window.move(50, 60);
+    const QSize extra = window.frameGeometry().size() - window.size();
+    window.resize(QSize(500, 350) - extra);
+    QTRY_COMPARE(window.frameGeometry().size(), QSize(500, 350));
+    SaveWindowPlacement(window, PositionMode::Unknown);
+    QCOMPARE(Stored(), (QStringList {Twips(100), Twips(200), Twips(500), Twips(350)}));
+
+    // A size judged from the top-left corner: taken when it fits the screen at all.
+    Store({Twips(screen.height() - 10), Twips(screen.width() - 10), Twips(screen.width()),
+        Twips(screen.height() + 1)});
+    QWidget next;
+    next.resize(300, 200);
+    RestoreWindowPlacement(next, PositionMode::Unknown);
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QTRY_COMPARE(next.frameGeometry().width(), screen.width());
+    QCOMPARE(next.height(), 200);
 }
 
 QUORVANE_TEST_MAIN(TestWindowPlacement, QApplication)

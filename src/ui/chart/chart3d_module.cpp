@@ -1,18 +1,57 @@
 #include "ui/chart/chart3d_view.h"
 
 #include <Q3DBars>
+#include <Q3DCamera>
+#include <Q3DScene>
 #include <Q3DTheme>
 #include <QBar3DSeries>
 #include <QBarDataProxy>
+#include <QCategory3DAxis>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QValue3DAxis>
 #include <QWidget>
 
 namespace {
 
+const char kTitle[] = "Traffic-Auswertung";
 const char kTrafficSeries[] = "Traffic";
 const char kLimitSeries[] = "Limit";
 const char kValueAxisTitle[] = "MB";
+
+// The 2D chart's colours: its theme's first series colour for the traffic, red for the limit.
+const QColor kTrafficColor(0x20, 0x9f, 0xdf);
+const QColor kLimitColor(Qt::red);
+
+QFont ArialFont(int pointSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+// A coloured square and the series' name, as in the 2D chart's legend.
+QWidget* LegendEntry(const QString& name, const QColor& color, QWidget* parent)
+{
+    auto* entry = new QWidget(parent);
+    auto* layout = new QHBoxLayout(entry);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* swatch = new QLabel(entry);
+    swatch->setFixedSize(10, 10);
+    swatch->setAutoFillBackground(true);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, color);
+    swatch->setPalette(palette);
+    auto* text = new QLabel(name, entry);
+    text->setFont(ArialFont(9));
+    layout->addWidget(swatch);
+    layout->addWidget(text);
+    return entry;
+}
 
 class BarsView final : public Chart3DView
 {
@@ -25,9 +64,41 @@ public:
         m_bars->valueAxis()->setTitle(QString::fromUtf8(kValueAxisTitle));
         m_bars->valueAxis()->setTitleVisible(true);
         m_bars->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
-        m_bars->addSeries(new QBar3DSeries);
-        // The container owns the graph's window from here on.
-        m_container = QWidget::createWindowContainer(m_bars, parent);
+        ApplyLabelLook();
+        for (QAbstract3DAxis* axis : {static_cast<QAbstract3DAxis*>(m_bars->columnAxis()),
+                 static_cast<QAbstract3DAxis*>(m_bars->rowAxis()),
+                 static_cast<QAbstract3DAxis*>(m_bars->valueAxis())})
+            axis->setLabelAutoRotation(90);
+        // Close enough that the bars fill the pane instead of sitting small in its middle.
+        m_bars->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricLeftHigh);
+        m_bars->scene()->activeCamera()->setZoomLevel(125);
+        auto* series = new QBar3DSeries;
+        series->setRowColors({kTrafficColor, kLimitColor});
+        m_bars->addSeries(series);
+
+        m_container = new QWidget(parent);
+        auto* layout = new QVBoxLayout(m_container);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(2);
+        auto* title = new QLabel(QString::fromUtf8(kTitle), m_container);
+        title->setFont(ArialFont(12));
+        title->setAlignment(Qt::AlignCenter);
+        layout->addWidget(title);
+        // The graph's window belongs to its container widget from here on.
+        layout->addWidget(QWidget::createWindowContainer(m_bars, m_container), 1);
+        m_note = new QLabel(m_container);
+        m_note->setFont(ArialFont(8));
+        m_note->setAlignment(Qt::AlignCenter);
+        m_note->hide();
+        layout->addWidget(m_note);
+        auto* legend = new QHBoxLayout;
+        legend->addStretch(1);
+        legend->addWidget(
+            LegendEntry(QString::fromUtf8(kTrafficSeries), kTrafficColor, m_container));
+        legend->addSpacing(12);
+        legend->addWidget(LegendEntry(QString::fromUtf8(kLimitSeries), kLimitColor, m_container));
+        legend->addStretch(1);
+        layout->addLayout(legend);
     }
 
     ~BarsView() override { delete m_container.data(); }
@@ -35,33 +106,46 @@ public:
     QWidget* Container() const override { return m_container; }
     Q3DBars* Bars() const override { return m_bars; }
 
-    void Fill(const TrafficRows& rows, float limit, float top) override
+    void Fill(const ChartData& chart) override
     {
         QBar3DSeries* series = m_bars->seriesList().constFirst();
         auto* data = new QBarDataArray;
         auto* trafficRow = new QBarDataRow;
         auto* limitRow = new QBarDataRow;
-        QStringList months;
-        for (const TrafficRow& row : rows) {
-            trafficRow->append(QBarDataItem(row.traffic));
-            limitRow->append(QBarDataItem(limit));
-            months.append(row.label);
+        trafficRow->reserve(chart.traffic.size());
+        limitRow->reserve(chart.traffic.size());
+        for (const float traffic : chart.traffic) {
+            trafficRow->append(QBarDataItem(traffic));
+            limitRow->append(QBarDataItem(chart.limit));
         }
         data->append(trafficRow);
         data->append(limitRow);
-        series->dataProxy()->resetArray(
-            data, {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, months);
-        m_bars->valueAxis()->setRange(0, top);
+        series->dataProxy()->resetArray(data,
+            {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, chart.labels);
+        m_bars->valueAxis()->setRange(0, chart.top);
+        m_note->setText(chart.note);
+        m_note->setVisible(!chart.note.isEmpty());
     }
 
     void SetDark(bool dark) override
     {
+        // A theme type brings its own font, which would undo the readable labels.
         m_bars->activeTheme()->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
+        ApplyLabelLook();
     }
 
 private:
+    // The graph draws its labels at the theme font's size relative to the scene; the default
+    // leaves month names unreadable in the narrow pane.
+    void ApplyLabelLook()
+    {
+        m_bars->activeTheme()->setFont(ArialFont(40));
+        m_bars->activeTheme()->setLabelBackgroundEnabled(false);
+    }
+
     Q3DBars* m_bars;
     QPointer<QWidget> m_container;
+    QLabel* m_note;
 };
 
 } // namespace

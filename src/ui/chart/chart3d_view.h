@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/traffic_row.h"
+#include "core/chart_data.h"
 
 class Q3DBars;
 class QWidget;
@@ -15,8 +15,8 @@ public:
     // The widget that holds the graph's window.
     virtual QWidget* Container() const = 0;
     virtual Q3DBars* Bars() const = 0;
-    // One row per series (traffic, limit), one column per month; values from 0 to top.
-    virtual void Fill(const TrafficRows& rows, float limit, float top) = 0;
+    // One row per series (traffic, limit), one column per month; values from 0 to data.top.
+    virtual void Fill(const ChartData& data) = 0;
     // The dark look on a dark desktop, the light one otherwise.
     virtual void SetDark(bool dark) = 0;
 };

@@ -8,13 +8,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibrary>
 #include <QLineSeries>
 #include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,46 +30,15 @@ QFont ArialFont(int pointSize)
     return font;
 }
 
-// The category axis drops a label it already has; months are unique on the page, but a
-// second equal label must still get its own column.
-QStringList UniqueLabels(const TrafficRows& rows)
-{
-    QStringList labels;
-    for (const TrafficRow& row : rows) {
-        QString label = row.label;
-        while (labels.contains(label))
-            label += QChar(0x200B); // zero-width space
-        labels.append(label);
-    }
-    return labels;
-}
-
-float TopValue(const TrafficRows& rows, float limit)
-{
-    float top = limit;
-    for (const TrafficRow& row : rows)
-        top = std::max(top, row.traffic);
-    return top > 0 ? top * 1.1f : 1.0f;
-}
-
-// The 3D module is looked up beside the program only; a program run from the build tree
-// (the tests) also finds it where the build put it.
+// The 3D module is looked up beside the program only, wherever the program was started from.
 CreateChart3DViewFunction Chart3DFactory()
 {
     static const CreateChart3DViewFunction factory = [] {
-        const QString programDir = QCoreApplication::applicationDirPath();
-        QStringList candidates {programDir + QStringLiteral("/" QUORVANE_CHART3D_FILE)};
-        const QString buildDir = QStringLiteral(QUORVANE_CHART3D_BUILD_DIR);
-        if (QDir::cleanPath(programDir + QLatin1Char('/')).startsWith(buildDir + QLatin1Char('/')))
-            candidates.append(buildDir + QStringLiteral("/" QUORVANE_CHART3D_FILE));
-        for (const QString& path : candidates) {
-            QLibrary module(path);
-            // Never unloaded: the views it makes live as long as the program.
-            if (auto create = reinterpret_cast<CreateChart3DViewFunction>(
-                    module.resolve(kCreateChart3DViewSymbol)))
-                return create;
-        }
-        return CreateChart3DViewFunction(nullptr);
+        QLibrary module(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/" QUORVANE_CHART3D_FILE));
+        // Never unloaded: the views it makes live as long as the program.
+        return reinterpret_cast<CreateChart3DViewFunction>(
+            module.resolve(kCreateChart3DViewSymbol));
     }();
     return factory;
 }
@@ -124,11 +93,12 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
 {
     m_rows = rows;
     m_limit = limit;
+    m_data = ChartDataFromRows(rows, limit);
     Ensure2D();
     Fill2D();
     ApplyChartPalette(*m_chart2D, palette());
     if (m_view3D)
-        m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
+        m_view3D->Fill(m_data);
     show();
     ApplyType();
 }
@@ -163,6 +133,10 @@ void TrafficChart::ApplyType()
         m_stack->setCurrentWidget(m_view3D->Container());
     else if (m_view2D)
         m_stack->setCurrentWidget(m_view2D);
+    // The stack sizes only the widget that was current at its last layout; one shown for the
+    // first time would otherwise keep the size of its own hint.
+    if (QWidget* current = m_stack->currentWidget())
+        current->setGeometry(contentsRect());
 }
 
 bool TrafficChart::Ensure3D()
@@ -180,7 +154,7 @@ bool TrafficChart::Ensure3D()
     }
     m_stack->addWidget(m_view3D->Container());
     m_view3D->SetDark(IsDarkPalette(palette()));
-    m_view3D->Fill(m_rows, m_limit, TopValue(m_rows, m_limit));
+    m_view3D->Fill(m_data);
     return true;
 }
 
@@ -197,20 +171,23 @@ void TrafficChart::Fill2D()
         delete axis; // the chart hands a removed axis back to us
     }
 
-    const qsizetype n = m_rows.size();
+    const qsizetype n = m_data.traffic.size();
     auto* traffic = new QLineSeries;
+    QList<QPointF> steps;
+    steps.reserve(2 * n);
     for (qsizetype i = 0; i < n; ++i) {
         // One flat step across the month's category.
-        traffic->append(qreal(i), qreal(m_rows[i].traffic));
-        traffic->append(qreal(i + 1), qreal(m_rows[i].traffic));
+        steps.append(QPointF(qreal(i), qreal(m_data.traffic[i])));
+        steps.append(QPointF(qreal(i + 1), qreal(m_data.traffic[i])));
     }
+    traffic->replace(steps);
     auto* area = new QAreaSeries(traffic);
     traffic->setParent(area); // the area does not own its line
     area->setName(QString::fromUtf8(kTrafficSeries));
     auto* limit = new QLineSeries;
     limit->setName(QString::fromUtf8(kLimitSeries));
-    limit->append(0, qreal(m_limit));
-    limit->append(qreal(std::max<qsizetype>(n, 1)), qreal(m_limit));
+    limit->append(0, qreal(m_data.limit));
+    limit->append(qreal(std::max<qsizetype>(n, 1)), qreal(m_data.limit));
     QPen limitPen(Qt::red);
     limitPen.setWidth(2);
     limit->setPen(limitPen);
@@ -220,16 +197,18 @@ void TrafficChart::Fill2D()
     auto* months = new QCategoryAxis;
     months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     months->setStartValue(0);
-    const QStringList labels = UniqueLabels(m_rows);
     for (qsizetype i = 0; i < n; ++i)
-        months->append(labels[i], qreal(i + 1));
+        months->append(m_data.labels[i], qreal(i + 1));
     months->setRange(0, qreal(std::max<qsizetype>(n, 1)));
     // Upright month names fit however many months the page lists.
     months->setLabelsAngle(-90);
     months->setLabelsFont(ArialFont(7));
+    // Says which months are left out; empty, and so not shown, when none are.
+    months->setTitleText(m_data.note);
+    months->setTitleFont(ArialFont(8));
     auto* megabytes = new QValueAxis;
     megabytes->setTitleText(QString::fromUtf8(kValueAxisTitle));
-    megabytes->setRange(0, qreal(TopValue(m_rows, m_limit)));
+    megabytes->setRange(0, qreal(m_data.top));
     megabytes->applyNiceNumbers();
     megabytes->setLabelFormat(QStringLiteral("%.0f"));
     megabytes->setLabelsFont(ArialFont(7));

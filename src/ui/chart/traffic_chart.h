@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chart_data.h"
 #include "core/traffic_row.h"
 
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
     void FillTrafficChart(const TrafficRows& rows, float limit);
     const TrafficRows& Rows() const { return m_rows; }
     float Limit() const { return m_limit; }
+    // What both views draw of the rows: bounded in months and label length.
+    const ChartData& Data() const { return m_data; }
 
     // Whether the 3D view is the one on screen (false while 2D, or when 3D is unavailable).
     bool Showing3D() const;
@@ -51,6 +54,7 @@ private:
     int m_chartType = kType2D;
     TrafficRows m_rows;
     float m_limit = 0;
+    ChartData m_data;
 
     QStackedLayout* m_stack;
     QChartView* m_view2D = nullptr;

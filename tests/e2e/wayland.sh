@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real program on a Wayland compositor (weston, headless): there are no global window
+# positions, so none is stored; the size is, and it stays the same from run to run. A second
+# start ends and leaves the running copy; SIGTERM ends the program with exit code 0.
+# Usage: wayland.sh PROGRAM
+set -euo pipefail
+program=$1
+
+work=$(mktemp -d)
+cleanup() {
+    kill $(jobs -p) 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir -p "$work/app" "$work/home/.config"
+cp "$program" "$work/app/quorvane"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+unset DISPLAY
+export WAYLAND_DISPLAY=wayland-quorvane QT_QPA_PLATFORM=wayland
+store="$XDG_CONFIG_HOME/Velmorin Software/Quorvane.conf"
+
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
+    >"$work/weston.log" 2>&1 &
+wait_for 100 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start"
+
+listening() { compgen -G "$XDG_RUNTIME_DIR/quorvane-*" >/dev/null; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+sizes=
+for run in 1 2 3; do
+    "$work/app/quorvane" &
+    pid=$!
+    wait_for 100 listening || fail "run $run: the program did not start"
+    # Give the window a moment to appear; the stored values must not depend on it.
+    sleep 1
+    if [ "$run" = 2 ]; then
+        "$work/app/quorvane" || fail "a second start ended with an error"
+        kill -0 "$pid" || fail "a second start ended the running copy"
+    fi
+    kill -TERM "$pid"
+    wait_for 20 ended "$pid" || fail "run $run: SIGTERM did not end the program within 2 s"
+    wait "$pid" || fail "run $run: exit code $?"
+    ! grep -E '^_(Top|Left)=' "$store" || fail "run $run: a position was stored on Wayland"
+    now=$(grep -E '^_(Width|Height)=' "$store" | xargs)
+    [ -n "$now" ] || fail "run $run: no size stored"
+    [ -z "$sizes" ] || [ "$now" = "$sizes" ] || fail "run $run: size $now, before $sizes"
+    sizes=$now
+    echo "run $run: $now"
+done
+echo "wayland: size kept, no position, one copy, clean ends"
