@@ -390,6 +390,13 @@ void TestIniFile::anotherUsersFileIsNeitherChosenNorOverwritten()
     const QString fallback
         = home + QStringLiteral("/.config/Velmorin Software/Quorvane/Quorvane.INI");
 
+    // A build tree in a folder "nobody" cannot enter (a clone in root's home) hides the helper.
+    if (QProcess::execute(setpriv,
+            {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                QStringLiteral("--clear-groups"), QStringLiteral(QUORVANE_INI_PROBE)})
+        != 2)
+        QSKIP("the helper cannot be run as another user from this build folder");
+
     // The root-run case: root's private file beside the program, in a folder everyone may write.
     const QString program = path(QStringLiteral("programm/"));
     QVERIFY(QDir().mkpath(program));

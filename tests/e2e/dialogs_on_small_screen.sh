@@ -51,34 +51,41 @@ on_screen() { # window id, what
 main=$(wait_window '^Quorvane$') || { echo "no main window"; exit 1; }
 xdotool windowactivate --sync "$main"
 sleep 0.5
-xdotool key --window "$main" alt+l # "Benutze &LAN" enables the proxy box
-sleep 0.3
-xdotool key --window "$main" alt+y # "Benutze Prox&y" opens the proxy dialog
-proxy=$(wait_window 'Proxy-Einstellungen') || { echo "no proxy dialog"; exit 1; }
+# Keys go to the window that has the focus, as a user's would.
+xdotool key alt+l # "Benutze &LAN" enables the proxy box
 sleep 0.5
+xdotool key alt+y # "Benutze Prox&y" opens the proxy dialog
+proxy=$(wait_window 'Proxy-Einstellungen') || { echo "no proxy dialog"; exit 1; }
+sleep 1
 on_screen "$proxy" "proxy dialog"
 import -window root "$shots/proxy-dialog.png"
 
 # An invalid entry, then Enter on the question: the default "Ja" brings the dialog back.
-xdotool key --window "$proxy" ctrl+a
-xdotool type --window "$proxy" "ohne-port"
-xdotool key --window "$proxy" Return
-sleep 0.5
+xdotool key ctrl+a
+xdotool type "ohne-port"
+xdotool key Return
+sleep 1
+if xdotool search --onlyvisible --name 'Proxy-Einstellungen' >/dev/null 2>&1; then
+    echo "the proxy dialog did not close for the question"
+    exit 1
+fi
 import -window root "$shots/retry-question.png"
 xdotool key Return
+wait_window 'Proxy-Einstellungen' >/dev/null || { echo "Enter on the question did not retry"; exit 1; }
 sleep 0.5
-again=$(wait_window 'Proxy-Einstellungen') || { echo "Enter on the question did not retry"; exit 1; }
-xdotool key --window "$again" Escape
-sleep 0.3
+xdotool key Escape
+sleep 0.5
 
 xdotool windowactivate --sync "$main"
-xdotool key --window "$main" alt+i
+sleep 0.3
+xdotool key alt+i
 about=$(wait_window '^Info über Quorvane$') || { echo "no about dialog"; exit 1; }
-sleep 0.5
+sleep 1
 on_screen "$about" "about dialog"
 import -window root "$shots/about-dialog.png"
 kill "$pid"
 echo "dialogs fit the screen, Enter retries"
 SESSION
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"
+# Parallel runs would all try display :99 first; start the search somewhere of our own.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"

@@ -1,4 +1,5 @@
 #include "platform/autostart_location.h"
+#include "support/autostart_place.h"
 #include "support/isolated_home.h"
 
 #include <QDir>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, place);
         QFETCH(bool, refused);
+        if (!refused)
+            QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
         // Folders beside the test program: /work is no temporary folder.
         QTemporaryDir base(QCoreApplication::applicationDirPath() + QStringLiteral("/ort-XXXXXX"));
         QVERIFY(base.isValid());

@@ -1,6 +1,7 @@
 #include "platform/autostart.h"
 #include "platform/autostart_command.h"
 #include "platform/autostart_entries.h"
+#include "support/autostart_place.h"
 #include "support/exec_arguments.h"
 #include "support/isolated_home.h"
 #include "support/recording_prompts.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
 
     void tickingWritesQuotedCommandAndClearingRemovesIt()
     {
+        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
         AutostartBox b;
         RecordingPrompts prompts;
         InitAutostartOption(b.box, prompts);
@@ -97,6 +99,7 @@ private Q_SLOTS:
 
     void startupShortcutIsMigratedOnce()
     {
+        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
         QTemporaryDir startup;
         const QString shortcut = startup.path() + QStringLiteral("/Quorvane.lnk");
         {
@@ -134,6 +137,7 @@ private Q_SLOTS:
     }
     void failedMigrationStepsAreReportedAndEntryIsWrittenAnyway()
     {
+        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
         QFETCH(bool, attributesFail);
         QFETCH(bool, removeFails);
         QFETCH(QStringList, messages);

@@ -5,6 +5,7 @@
 #include "core/scramble.h"
 #include "core/settings_store.h"
 #include "platform/autostart.h"
+#include "support/autostart_place.h"
 #include "support/fake_connection_probe.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
@@ -296,6 +297,7 @@ private Q_SLOTS:
 
     void autostartBoxFollowsTheEntry()
     {
+        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
         const QString entry
             = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/autostart/Quorvane.desktop");
