@@ -2,32 +2,37 @@
 
 #include "net/transfer_client.h"
 
-#include <QNetworkReply>
-#include <QRegularExpression>
+#include <curl/curl.h>
 
 namespace {
 
 QString Category(int code)
 {
     switch (code) {
-    case QNetworkReply::ConnectionRefusedError:
+    case CURLE_COULDNT_CONNECT:
         return QStringLiteral("Verbindung abgelehnt");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Verbindung vom Server geschlossen");
-    case QNetworkReply::HostNotFoundError:
+    case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("Host nicht gefunden");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-    case TransferClient::TimedOut:
-        return QStringLiteral("Zeitüberschreitung");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("Zertifikat oder TLS-Verbindung abgelehnt");
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Proxy nicht erreichbar");
+    case CURLE_OPERATION_TIMEDOUT:
+    case TransferClient::TimedOut:
+    case TransferClient::DeadlineExceeded:
+        return QStringLiteral("Zeitüberschreitung");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case TransferClient::CertificateRejected:
+        return QStringLiteral("Zertifikat oder TLS-Verbindung abgelehnt");
+    case TransferClient::InvalidAddress:
+        return QStringLiteral("Ungültige Adresse");
+    case TransferClient::BadRedirect:
+    case TransferClient::TooManyRedirects:
+        return QStringLiteral("Weiterleitung abgelehnt");
+    case TransferClient::HeaderTooLarge:
+    case TransferClient::BodyTooLarge:
+        return QStringLiteral("Antwort zu groß");
     default:
         return QStringLiteral("Übertragung fehlgeschlagen");
     }
@@ -47,29 +52,22 @@ QString StatusMeaning(int status)
     }
 }
 
+QString WithDetail(const QString& words, const QString& detail)
+{
+    return detail.isEmpty() ? words : words + QStringLiteral(": ") + detail;
+}
+
 } // namespace
 
 QString CheckFailureCause(const TransferReport& report)
 {
-    if (!report.failureText.isEmpty()) {
-        static const QRegularExpression codeAndText(
-            QStringLiteral(R"(^(-?\d+): (.*)$)"), QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = codeAndText.match(report.failureText);
-        if (!match.hasMatch())
-            return QStringLiteral("Übertragung fehlgeschlagen: ") + report.failureText;
-        const int code = match.captured(1).toInt();
-        const QString text = match.captured(2).trimmed();
-        // Our own failure texts are German and say it all; the network library's are English
-        // details behind our words.
-        if (code >= TransferClient::InvalidAddress && !text.isEmpty())
-            return text;
-        const QString category = Category(code);
-        return text.isEmpty() ? category
-                              : category + QStringLiteral(" (") + text + QLatin1Char(')');
-    }
+    // The transfer's own words for an address it refused already say it all.
+    if (report.failureCode == TransferClient::InvalidAddress && !report.failureCause.isEmpty())
+        return report.failureCause;
+    if (report.failureCode != 0)
+        return WithDetail(Category(report.failureCode), report.failureCause);
     if (report.httpStatus != 0 && (report.httpStatus < 200 || report.httpStatus > 299))
         return QStringLiteral("HTTP-Status %1").arg(report.httpStatus)
             + StatusMeaning(report.httpStatus);
-    return QStringLiteral("Keine Statistikseite: die Antwort enthält keine auswertbare "
-                          "Traffic-Auswertung");
+    return WithDetail(QStringLiteral("Keine Statistikseite"), report.failureCause);
 }

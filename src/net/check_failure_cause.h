@@ -5,14 +5,16 @@
 // What the transfer said about a check that found no traffic figures.
 struct TransferReport
 {
-    // The query's failure text, "code: text", when the transfer failed; empty when a complete
-    // response arrived that was not the statistics page.
-    QString failureText;
-    // The HTTP status of that complete response.
+    // The transfer's failure code (ResponseCode), 0 when a complete response arrived.
+    int failureCode = 0;
+    // The query's German cause for the failure, as the window shows it in the details.
+    QString failureCause;
+    // The HTTP status of a complete response.
     int httpStatus = 0;
 };
 
-// The cause in a few German words for the check's status line: an HTTP status, a refused
-// connection, a time-out, a certificate, or a page that is not the statistics page. The one
-// place that knows the transfer's failure codes.
+// The cause for the check's status line: a few fixed German words that monitoring rules can
+// match (an HTTP status, a refused connection, a time-out, a certificate, a page that is not
+// the statistics page), then the query's own words. The one place that knows the transfer's
+// failure codes.
 QString CheckFailureCause(const TransferReport& report);

@@ -62,8 +62,8 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
         return run;
     }
     if (!run.outcome.evaluated)
-        run.cause = WithoutPassword(
-            CheckFailureCause({run.outcome.failureCause, query.Transfer().HttpStatus()}),
+        run.cause = WithoutPassword(CheckFailureCause({query.Transfer().ResponseCode(),
+                                        run.outcome.failureCause, query.Transfer().HttpStatus()}),
             settings.password);
     return run;
 }
