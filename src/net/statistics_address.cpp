@@ -57,7 +57,7 @@ QUrl StatisticsAddress(const QString& domainField, const QString& login, const Q
     // "https://" chooses HTTPS, "http://" says what a bare host means anyway.
     QString scheme = QStringLiteral("http");
     QString domain = domainField;
-    for (const QString prefix : {QStringLiteral("https://"), QStringLiteral("http://")}) {
+    for (const QString& prefix : {QStringLiteral("https://"), QStringLiteral("http://")}) {
         if (domain.startsWith(prefix, Qt::CaseInsensitive)) {
             scheme = prefix.chopped(3);
             domain = domain.mid(prefix.size());
