@@ -125,7 +125,7 @@ bool TransferClientTest::RunQuery()
 void TransferClientTest::ExpectOneFailure(const QStringList& details)
 {
     QCOMPARE(m_prompts->Messages().size(), 1);
-    const ScriptedPrompts::Shown& shown = m_prompts->Messages()[0];
+    const ScriptedPrompts::Shown shown = m_prompts->Messages()[0];
     QCOMPARE(shown.text, kFailureMessage);
     QCOMPARE(shown.icon, Prompts::Icon::Critical);
     for (const QString& part : details)
