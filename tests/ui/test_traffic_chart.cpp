@@ -10,6 +10,7 @@
 #include <QBarDataProxy>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineSeries>
 #include <QOpenGLContext>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void refillWithFewerRowsLeavesNoStaleMonths();
     void limitBeyondTheFloatRangeLeavesTheAxisToTheData();
     void switchingKeepsTheData();
+    void refillsDoNotPileUp();
     void threeDimensionalShowsBothSeriesOrFallsBack();
     void hostileRows_data();
     void hostileRows();
@@ -172,6 +174,27 @@ void TrafficChartTest::switchingKeepsTheData()
     QCOMPARE(chart.Limit(), 1300.0f);
     QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), kSteps);
     QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels().size(), 3);
+}
+
+// The program refills the chart at every check; what a fill leaves in the chart's scene must
+// not grow with the number of fills.
+void TrafficChartTest::refillsDoNotPileUp()
+{
+    TrafficChart chart;
+    chart.resize(420, 330);
+    chart.show();
+    auto itemsAfterFills = [&](int fills) {
+        for (int i = 0; i < fills; ++i) {
+            chart.FillTrafficChart(kRows, 1300.0f);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return chart.Chart2D()->scene()->items().size();
+    };
+    const qsizetype first = itemsAfterFills(2);
+    QCOMPARE(itemsAfterFills(10), first);
+    QCOMPARE(chart.Chart2D()->series().size(), 2);
+    QCOMPARE(chart.Chart2D()->axes().size(), 2);
 }
 
 void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()

@@ -81,6 +81,36 @@ void TrafficChart::Ensure2D()
     m_view2D = new QChartView(m_chart2D, this);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_stack->addWidget(m_view2D);
+
+    m_trafficLine = new QLineSeries;
+    auto* area = new QAreaSeries(m_trafficLine);
+    m_trafficLine->setParent(area); // the area does not own its line
+    area->setName(QString::fromUtf8(kTrafficSeries));
+    m_limitLine = new QLineSeries;
+    m_limitLine->setName(QString::fromUtf8(kLimitSeries));
+    QPen limitPen(Qt::red);
+    limitPen.setWidth(2);
+    m_limitLine->setPen(limitPen);
+    m_chart2D->addSeries(area);
+    m_chart2D->addSeries(m_limitLine);
+
+    m_monthAxis = new QCategoryAxis;
+    m_monthAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    m_monthAxis->setStartValue(0);
+    // Upright month names fit however many months the page lists.
+    m_monthAxis->setLabelsAngle(-90);
+    m_monthAxis->setLabelsFont(ArialFont(7));
+    m_monthAxis->setTitleFont(ArialFont(8));
+    m_valueAxis = new QValueAxis;
+    m_valueAxis->setTitleText(QString::fromUtf8(kValueAxisTitle));
+    m_valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_valueAxis->setLabelsFont(ArialFont(7));
+    m_chart2D->addAxis(m_monthAxis, Qt::AlignBottom);
+    m_chart2D->addAxis(m_valueAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : m_chart2D->series()) {
+        series->attachAxis(m_monthAxis);
+        series->attachAxis(m_valueAxis);
+    }
 }
 
 void TrafficChart::SetChartType(int type)
@@ -165,14 +195,10 @@ Q3DBars* TrafficChart::Bars3D() const
 
 void TrafficChart::Fill2D()
 {
-    m_chart2D->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart2D->axes()) {
-        m_chart2D->removeAxis(axis);
-        delete axis; // the chart hands a removed axis back to us
-    }
-
+    // The series and axes live as long as the chart and only take new values: the chart keeps
+    // something of every series and axis it was given, so making new ones at every fill made
+    // each fill slower and bigger than the one before.
     const qsizetype n = m_data.traffic.size();
-    auto* traffic = new QLineSeries;
     QList<QPointF> steps;
     steps.reserve(2 * n);
     for (qsizetype i = 0; i < n; ++i) {
@@ -180,43 +206,17 @@ void TrafficChart::Fill2D()
         steps.append(QPointF(qreal(i), qreal(m_data.traffic[i])));
         steps.append(QPointF(qreal(i + 1), qreal(m_data.traffic[i])));
     }
-    traffic->replace(steps);
-    auto* area = new QAreaSeries(traffic);
-    traffic->setParent(area); // the area does not own its line
-    area->setName(QString::fromUtf8(kTrafficSeries));
-    auto* limit = new QLineSeries;
-    limit->setName(QString::fromUtf8(kLimitSeries));
-    limit->append(0, qreal(m_data.limit));
-    limit->append(qreal(std::max<qsizetype>(n, 1)), qreal(m_data.limit));
-    QPen limitPen(Qt::red);
-    limitPen.setWidth(2);
-    limit->setPen(limitPen);
-    m_chart2D->addSeries(area);
-    m_chart2D->addSeries(limit);
+    m_trafficLine->replace(steps);
+    const qreal end = qreal(std::max<qsizetype>(n, 1));
+    m_limitLine->replace({QPointF(0, qreal(m_data.limit)), QPointF(end, qreal(m_data.limit))});
 
-    auto* months = new QCategoryAxis;
-    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    months->setStartValue(0);
+    for (const QString& label : m_monthAxis->categoriesLabels())
+        m_monthAxis->remove(label);
     for (qsizetype i = 0; i < n; ++i)
-        months->append(m_data.labels[i], qreal(i + 1));
-    months->setRange(0, qreal(std::max<qsizetype>(n, 1)));
-    // Upright month names fit however many months the page lists.
-    months->setLabelsAngle(-90);
-    months->setLabelsFont(ArialFont(7));
+        m_monthAxis->append(m_data.labels[i], qreal(i + 1));
+    m_monthAxis->setRange(0, end);
     // Says which months are left out; empty, and so not shown, when none are.
-    months->setTitleText(m_data.note);
-    months->setTitleFont(ArialFont(8));
-    auto* megabytes = new QValueAxis;
-    megabytes->setTitleText(QString::fromUtf8(kValueAxisTitle));
-    megabytes->setRange(0, qreal(m_data.top));
-    megabytes->applyNiceNumbers();
-    megabytes->setLabelFormat(QStringLiteral("%.0f"));
-    megabytes->setLabelsFont(ArialFont(7));
-
-    m_chart2D->addAxis(months, Qt::AlignBottom);
-    m_chart2D->addAxis(megabytes, Qt::AlignLeft);
-    for (QAbstractSeries* series : m_chart2D->series()) {
-        series->attachAxis(months);
-        series->attachAxis(megabytes);
-    }
+    m_monthAxis->setTitleText(m_data.note);
+    m_valueAxis->setRange(0, qreal(m_data.top));
+    m_valueAxis->applyNiceNumbers();
 }

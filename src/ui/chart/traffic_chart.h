@@ -6,8 +6,11 @@
 #include <QWidget>
 #include <memory>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QStackedLayout;
 class Q3DBars;
 class Chart3DView;
@@ -59,6 +62,10 @@ private:
     QStackedLayout* m_stack;
     QChartView* m_view2D = nullptr;
     QChart* m_chart2D = nullptr;
+    QLineSeries* m_trafficLine = nullptr; // the upper line of the traffic area
+    QLineSeries* m_limitLine = nullptr;
+    QCategoryAxis* m_monthAxis = nullptr;
+    QValueAxis* m_valueAxis = nullptr;
     std::unique_ptr<Chart3DView> m_view3D;
     bool m_3DUnavailable = false;
 };
