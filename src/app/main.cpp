@@ -92,6 +92,9 @@ int main(int argc, char** argv)
     TerminationSignals termination;
     termination.Install();
     QObject::connect(&termination, &TerminationSignals::Received, &app, [&form] {
+        // A move made just before the signal may still wait in the window system's queue;
+        // the placement stored has to be the one on screen.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         form.ApplicationQuitting();
         QCoreApplication::exit(0);
     });

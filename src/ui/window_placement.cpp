@@ -51,7 +51,8 @@ struct Target
     std::optional<double> height;
 };
 
-void Apply(QWidget& window, const Target& target)
+// Returns the outer top-left the window was sent to, when it was moved.
+std::optional<QPoint> Apply(QWidget& window, const Target& target)
 {
     const QMargins frame = FrameMargins(window);
     QSize inner = window.size();
@@ -62,7 +63,7 @@ void Apply(QWidget& window, const Target& target)
     if (inner != window.size())
         window.resize(inner);
     if (!target.move)
-        return;
+        return std::nullopt;
     const QRect screen = ScreenPixels();
     QPointF position = target.position;
     if (target.centred) {
@@ -74,6 +75,7 @@ void Apply(QWidget& window, const Target& target)
         = screen.topLeft() + QPoint(TwipsToPixels(position.x()), TwipsToPixels(position.y()));
     if (window.frameGeometry().topLeft() != outerTopLeft)
         window.move(outerTopLeft);
+    return outerTopLeft;
 }
 
 // A window placed before it is shown has no frame yet: a stored outer size would become its
@@ -96,6 +98,13 @@ public:
     }
 
     const Target& Wanted() const { return m_target; }
+    // Whether the window, on screen, now stands somewhere other than where it was put: the
+    // user or another program moved it, and that place is the one to keep.
+    bool MovedElsewhere() const
+    {
+        return m_placedAt && m_window.isVisible() && !m_window.isMinimized()
+            && m_window.frameGeometry().topLeft() != *m_placedAt;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -145,7 +154,7 @@ private:
         if (frame != m_applied || !m_appliedOnce) {
             m_applied = frame;
             m_appliedOnce = true;
-            Apply(m_window, m_target);
+            m_placedAt = Apply(m_window, m_target);
         }
         if (!frame.isNull())
             Finish();
@@ -164,6 +173,7 @@ private:
     QWidget& m_window;
     Target m_target;
     QMargins m_applied;
+    std::optional<QPoint> m_placedAt;
     bool m_appliedOnce = false;
     bool m_shown = false;
     bool m_done = false;
@@ -204,7 +214,8 @@ void SaveWindowPlacement(QWidget& window, PositionMode mode)
     double height = PixelsToTwips(frame.height());
     // Not yet framed (a hidden autostart run, or closed at once): the place it is meant to
     // have is what the user last saw.
-    if (const PendingPlacement* pending = Pending(window)) {
+    const PendingPlacement* pending = Pending(window);
+    if (pending && !pending->MovedElsewhere()) {
         const Target& wanted = pending->Wanted();
         if (!wanted.centred && wanted.move) {
             top = wanted.position.y();
