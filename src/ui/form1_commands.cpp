@@ -1,5 +1,5 @@
-#include "core/settings_keys.h"
 #include "core/control_indices.h"
+#include "core/settings_keys.h"
 #include "ui/form1.h"
 
 #include "core/ini_file.h"

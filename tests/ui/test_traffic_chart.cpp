@@ -2,7 +2,6 @@
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
 
-#include <limits>
 #include <Q3DBars>
 #include <QApplication>
 #include <QAreaSeries>
@@ -15,6 +14,7 @@
 #include <QLineSeries>
 #include <QOpenGLContext>
 #include <QValueAxis>
+#include <limits>
 
 namespace {
 
