@@ -45,5 +45,6 @@ import -window root "$work/start.png" 2>/dev/null || true
 kill "$pid"
 SESSION
 
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$work/session.sh" "$work" "$checker" \
+# Parallel tests each start their own screen; xvfb-run -a alone races for :99.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" dbus-run-session -- bash "$work/session.sh" "$work" "$checker" \
     "$wm_class"

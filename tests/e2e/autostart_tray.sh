@@ -68,4 +68,5 @@ kill "$pid"
 echo "tray icon shown, window hidden until the press, shown after it"
 SESSION
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"
+# Parallel tests each start their own screen; xvfb-run -a alone races for :99.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"

@@ -228,4 +228,5 @@ shots
 echo "desktop ($mode): placement kept, one copy, clean ends"
 SESSION
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash ${QUORVANE_E2E_TRACE:+-x} "$work/session.sh" "$work" "$mode"
+# Parallel tests each start their own screen; xvfb-run -a alone races for :99.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash ${QUORVANE_E2E_TRACE:+-x} "$work/session.sh" "$work" "$mode"

@@ -125,5 +125,6 @@ check_page infinite 2d message || failed=1
 exit "$failed"
 SESSION
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$work" "$program" "$module" \
+# Parallel tests each start their own screen; xvfb-run -a alone races for :99.
+xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$work" "$program" "$module" \
     "$demo_server"
