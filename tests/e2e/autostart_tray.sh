@@ -27,6 +27,11 @@ cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
 work=$1
 trayer --edge top --align right --widthtype request --height 32 --transparent false &
+# The notification area must be there first: without one an autostart run waits minimized.
+for _ in $(seq 100); do
+    xdotool search --class trayer >/dev/null 2>&1 && break
+    sleep 0.1
+done
 sleep 1
 "$work/app/quorvane" /AUTOSTART &
 pid=$!
