@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
 
-struct OptionSpec
+struct KnownOption
 {
     const char* shortName; // nullptr when there is none
     const char* longName;
@@ -33,9 +33,9 @@ QString FormatInto(CheckOptions& options, CheckOutputFormat format)
     return {};
 }
 
-const std::vector<OptionSpec>& Specs()
+const std::vector<KnownOption>& KnownOptions()
 {
-    static const std::vector<OptionSpec> specs {
+    static const std::vector<KnownOption> specs {
         {"w", "warning", true,
             [](CheckOptions& o, const QString& v) {
                 return ThresholdInto(o.warning, v, "-w/--warning");
@@ -108,29 +108,29 @@ const std::vector<OptionSpec>& Specs()
     return specs;
 }
 
-const OptionSpec* FindShort(QChar name)
+const KnownOption* FindShort(QChar name)
 {
-    for (const OptionSpec& spec : Specs()) {
-        if (spec.shortName && QLatin1String(spec.shortName) == QString(name))
-            return &spec;
+    for (const KnownOption& option : KnownOptions()) {
+        if (option.shortName && QLatin1String(option.shortName) == QString(name))
+            return &option;
     }
     return nullptr;
 }
 
-const OptionSpec* FindLong(const QString& name)
+const KnownOption* FindLong(const QString& name)
 {
-    for (const OptionSpec& spec : Specs()) {
-        if (QLatin1String(spec.longName) == name)
-            return &spec;
+    for (const KnownOption& option : KnownOptions()) {
+        if (QLatin1String(option.longName) == name)
+            return &option;
     }
     return nullptr;
 }
 
-QString DisplayName(const OptionSpec& spec)
+QString DisplayName(const KnownOption& option)
 {
-    const QString longName = QStringLiteral("--") + QLatin1String(spec.longName);
-    return spec.shortName
-        ? QStringLiteral("-") + QLatin1String(spec.shortName) + QLatin1Char('/') + longName
+    const QString longName = QStringLiteral("--") + QLatin1String(option.longName);
+    return option.shortName
+        ? QStringLiteral("-") + QLatin1String(option.shortName) + QLatin1Char('/') + longName
         : longName;
 }
 
@@ -161,7 +161,7 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        const OptionSpec* spec = nullptr;
+        const KnownOption* option = nullptr;
         std::optional<QString> value;
         QString shown;
         if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
@@ -171,22 +171,22 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
                 value = argument.mid(equals + 1);
             if (IsPasswordOption(name))
                 return fail(kPasswordHint);
-            spec = FindLong(name);
-            if (!spec)
+            option = FindLong(name);
+            if (!option)
                 return fail(QStringLiteral("Unbekannte Option --%1. Hilfe: quorvane-check --help")
                                 .arg(name));
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1
             && argument != QLatin1String("--")) {
             if (IsPasswordOption(argument.mid(1, 1)))
                 return fail(kPasswordHint);
-            spec = FindShort(argument.at(1));
-            if (!spec)
+            option = FindShort(argument.at(1));
+            if (!option)
                 return fail(QStringLiteral("Unbekannte Option -%1. Hilfe: quorvane-check --help")
                                 .arg(argument.at(1)));
             if (argument.size() > 2) {
-                if (!spec->takesValue)
-                    return fail(
-                        QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*spec)));
+                if (!option->takesValue)
+                    return fail(QStringLiteral("Die Option %1 nimmt keinen Wert.")
+                                    .arg(DisplayName(*option)));
                 value = argument.mid(2);
             }
         } else {
@@ -195,15 +195,16 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
                             .arg(i + 1));
         }
 
-        if (spec->takesValue && !value) {
+        if (option->takesValue && !value) {
             if (i + 1 >= arguments.size())
                 return fail(
-                    QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(DisplayName(*spec)));
+                    QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(DisplayName(*option)));
             value = arguments.at(++i);
-        } else if (!spec->takesValue && value) {
-            return fail(QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*spec)));
+        } else if (!option->takesValue && value) {
+            return fail(
+                QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*option)));
         }
-        const QString error = spec->apply(options, value.value_or(QString()));
+        const QString error = option->apply(options, value.value_or(QString()));
         if (!error.isEmpty())
             return fail(error);
     }
