@@ -5,23 +5,11 @@
 set -euo pipefail
 program=$1 demo_server=$2 page=$3
 
-work=$(mktemp -d)
-cleanup() {
-    kill $(jobs -p) 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib.sh"
 
-mkdir -p "$work/app" "$work/home/.config"
-cp "$program" "$work/app/quorvane"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+e2e_begin "$program"
 
-# Stored credentials, pointing at a loopback server; a limit so high that no warning comes.
-"$demo_server" --page "$page" --ini "$work/app/Quorvane.INI" --limit 1000000 >"$work/server.log" 2>&1 &
-for _ in $(seq 50); do [ -s "$work/app/Quorvane.INI" ] && break; sleep 0.1; done
+e2e_serve "$demo_server" "$page"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -73,5 +61,4 @@ kill "$pid"
 echo "tray icon shown, window hidden until the press, shown after it"
 SESSION
 
-# Parallel tests each start their own screen; xvfb-run -a alone races for :99.
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"
+e2e_screen 1024x768x24 bash "$work/session.sh" "$work"

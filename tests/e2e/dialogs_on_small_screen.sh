@@ -6,19 +6,9 @@
 set -euo pipefail
 program=$1
 
-work=$(mktemp -d)
-cleanup() {
-    kill $(jobs -p) 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib.sh"
 
-mkdir -p "$work/app" "$work/home/.config"
-cp "$program" "$work/app/quorvane"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+e2e_begin "$program"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -87,5 +77,4 @@ kill "$pid"
 echo "dialogs fit the screen, Enter retries"
 SESSION
 
-# Parallel runs would all try display :99 first; start the search somewhere of our own.
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash "$work/session.sh" "$work"
+e2e_screen 1024x768x24 bash "$work/session.sh" "$work"

@@ -9,16 +9,11 @@
 set -euo pipefail
 program=$1 module=$2 demo_server=$3
 
-work=$(mktemp -d)
-cleanup() {
-    kill $(jobs -p) 2>/dev/null || true
-    wait 2>/dev/null || true
-    if [ -n "${KEEP_SCREENSHOTS:-}" ]; then
-        cp "$work"/*.png "$KEEP_SCREENSHOTS"/ 2>/dev/null || true
-    fi
-    rm -rf "$work"
+. "$(dirname "$0")/lib.sh"
+e2e_before_cleanup() {
+    [ -z "${KEEP_SCREENSHOTS:-}" ] || cp "$work"/*.png "$KEEP_SCREENSHOTS"/ 2>/dev/null || true
 }
-trap cleanup EXIT
+e2e_begin
 
 python3 - "$work" <<'PAGES'
 import sys
@@ -35,10 +30,8 @@ page("empty-labels", [("", "7") for _ in range(8000)])
 page("infinite", [("Juni 2004", "1e400"), ("Mai 2004", "987,0")])
 PAGES
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME/.config" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 LIBGL_ALWAYS_SOFTWARE=1
-unset QT_QPA_PLATFORM http_proxy HTTP_PROXY all_proxy ALL_PROXY
+unset http_proxy HTTP_PROXY all_proxy ALL_PROXY
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -125,6 +118,5 @@ check_page infinite 2d message || failed=1
 exit "$failed"
 SESSION
 
-# Parallel tests each start their own screen; xvfb-run -a alone races for :99.
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$work" "$program" "$module" \
+e2e_screen 1280x1024x24 bash "$work/session.sh" "$work" "$program" "$module" \
     "$demo_server"

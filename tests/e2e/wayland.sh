@@ -6,13 +6,7 @@
 set -euo pipefail
 program=$1
 
-work=$(mktemp -d)
-cleanup() {
-    kill $(jobs -p) 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib.sh"
 # How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
 end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
 fail() {
@@ -29,10 +23,7 @@ wait_for() {
     return 1
 }
 
-mkdir -p "$work/app" "$work/home/.config"
-cp "$program" "$work/app/quorvane"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+e2e_begin "$program"
 unset DISPLAY
 export WAYLAND_DISPLAY=wayland-quorvane QT_QPA_PLATFORM=wayland
 store="$XDG_CONFIG_HOME/Velmorin Software/Quorvane.conf"

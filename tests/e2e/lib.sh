@@ -1,0 +1,53 @@
+# Set-up shared by the end-to-end tests; sourced after `set -euo pipefail`.
+#
+#   e2e_begin [PROGRAM]       work folder $work with its own home; the program at $work/app/quorvane
+#   e2e_serve SERVER PAGE     loopback demo server that stores credentials in $work/app/Quorvane.INI
+#   e2e_screen WxHxD CMD...   runs CMD on a virtual screen of its own
+#
+# A script may define e2e_before_cleanup to keep something of $work before it goes.
+
+e2e_begin() {
+    work=$(mktemp -d)
+    trap e2e_cleanup EXIT
+    mkdir -p "$work/app" "$work/home/.config"
+    [ $# -eq 0 ] || cp "$1" "$work/app/quorvane"
+    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    unset QT_QPA_PLATFORM
+}
+
+# A limit so high that no warning comes.
+e2e_serve() {
+    "$1" --page "$2" --ini "$work/app/Quorvane.INI" --limit 1000000 >"$work/server.log" 2>&1 &
+    for _ in $(seq 50); do
+        [ -s "$work/app/Quorvane.INI" ] && return 0
+        sleep 0.1
+    done
+    echo "the demo server did not store its settings"
+    return 1
+}
+
+# Parallel runs would all try display :99 first; start the search somewhere of our own.
+e2e_screen() {
+    local size=$1
+    shift
+    xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 ${size}" "$@"
+}
+
+# Program copies run from inside $work. One can outlive its session by the time it takes to store its settings (much
+# longer in the sanitizer build); the folder goes only after it has ended.
+e2e_cleanup() {
+    local status=$?
+    set +e
+    declare -F e2e_before_cleanup >/dev/null && e2e_before_cleanup
+    kill $(jobs -p) 2>/dev/null
+    pkill -TERM -f "^$work/" 2>/dev/null
+    for _ in $(seq 200); do
+        pgrep -f "^$work/" >/dev/null || break
+        sleep 0.1
+    done
+    pkill -KILL -f "^$work/" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work" 2>/dev/null || { sleep 1 && rm -rf "$work"; }
+    exit "$status"
+}
