@@ -1,4 +1,5 @@
 #include "platform/autostart.h"
+#include "platform/autostart_command.h"
 #include "platform/autostart_entries.h"
 #include "support/isolated_home.h"
 #include "support/test_files.h"
@@ -63,11 +64,32 @@ QStringList LaunchedByGlib(const QString& entryFile, const QString& argumentsFil
         return {};
     for (int i = 0; i < 300 && !QFileInfo(argumentsFile).size(); ++i)
         QTest::qWait(20);
-    QTest::qWait(50); // the script writes its few lines at once
+    QTest::qWait(50); // the script writes its few arguments at once
     QString text = QString::fromUtf8(FileBytes(argumentsFile));
-    if (text.endsWith(QLatin1Char('\n')))
+    if (text.endsWith(QChar()))
         text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    return text.split(QChar()); // NUL-separated: a path may hold a line break
+}
+
+// The command line GLib reads from an entry's Exec (key file unescaping, then its shell
+// quoting rules), with the field-code rule applied: "%%" is a literal "%", and any other "%"
+// would be replaced at launch, so it fails the reading. Empty when GLib refused the entry.
+QStringList ExecReadByGlib(const QString& entryFile)
+{
+    const QString script = QStringLiteral(
+        "import sys, gi\n"
+        "gi.require_version('GLib', '2.0')\n"
+        "from gi.repository import GLib\n"
+        "keys = GLib.KeyFile()\n"
+        "keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
+        "ok, argv = GLib.shell_parse_argv(keys.get_string('Desktop Entry', 'Exec'))\n"
+        "if not ok or any('%' in a.replace('%%', '') for a in argv): sys.exit(3)\n"
+        "sys.stdout.write('\\0'.join(a.replace('%%', '%') for a in argv))\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, entryFile});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QChar());
 }
 
 bool GlibAvailable()
@@ -225,6 +247,9 @@ private Q_SLOTS:
         QTest::newRow("blanks") << QStringLiteral("Meine Programme");
         QTest::newRow("shell characters") << QStringLiteral("a$HOME`id`;b&c|d'e\"f\\g*h~i#j");
         QTest::newRow("leading blank and umlauts") << QStringLiteral(" Prüfungen");
+        QTest::newRow("dollar alone") << QStringLiteral("preis$5");
+        QTest::newRow("percent and field codes") << QStringLiteral("100% %f %u %%");
+        QTest::newRow("line break") << QStringLiteral("zwei\nzeilen");
     }
     void writtenEntriesValidateAndGlibStartsThemAsWritten()
     {
@@ -233,18 +258,10 @@ private Q_SLOTS:
         const QString argumentsFile = dir.filePath(QStringLiteral("argumente.txt"));
         const QString program
             = MakeProgram(dir.path() + QLatin1Char('/') + folder + QStringLiteral("/quorvane"),
-                "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + argumentsFile.toUtf8() + "'\n");
+                "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > '" + argumentsFile.toUtf8() + "'\n");
         QVERIFY(!program.isEmpty());
-        // The command as the program writes it: the path quoted by the Exec rules.
-        QString quoted = QStringLiteral("\"");
-        for (const QChar c : program) {
-            if (QStringLiteral("\"`$\\").contains(c))
-                quoted += QLatin1Char('\\');
-            else if (c == QLatin1Char('%'))
-                quoted += QLatin1Char('%');
-            quoted += c;
-        }
-        const QString command = quoted + QStringLiteral("\" /AUTOSTART");
+        // The command exactly as the program writes it at logon.
+        const QString command = DesktopExecAutostartCommand(program);
         QVERIFY(Entries().WriteProgramEntry(QStringLiteral("Quorvane"), command, program));
         const QString entry = AutostartFolder() + QStringLiteral("/Quorvane.desktop");
         const QString text = QString::fromUtf8(FileBytes(entry));
@@ -265,8 +282,12 @@ private Q_SLOTS:
 
         if (!GlibAvailable())
             QSKIP("python3-gi is not installed (scripts/install-deps.sh)");
-        QCOMPARE(LaunchedByGlib(entry, argumentsFile),
-            QStringList({program, QStringLiteral("/AUTOSTART")}));
+        const QStringList expected({program, QStringLiteral("/AUTOSTART")});
+        QCOMPARE(ExecReadByGlib(entry), expected);
+        // GLib looks for the program under its still-escaped name ("%%") before it expands
+        // field codes, so it cannot start a path with "%" at all; KDE and others can.
+        if (!program.contains(QLatin1Char('%')))
+            QCOMPARE(LaunchedByGlib(entry, argumentsFile), expected);
     }
 
     void fallsBackToDotConfigWithoutXdgConfigHome()
