@@ -16,11 +16,25 @@ set -euo pipefail
 work=$1
 trayer --edge top --align right --widthtype request --height 32 --transparent false &
 # The notification area must be there first: without one an autostart run waits minimized.
-for _ in $(seq 100); do
-    xdotool search --class trayer >/dev/null 2>&1 && break
+# It is there once trayer owns the tray selection, which comes after its window.
+tray_owned() {
+    /usr/bin/python3 - <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+PY
+}
+for _ in $(seq 200); do
+    tray_owned && break
     sleep 0.1
 done
-sleep 1
+tray_owned || { echo "trayer did not take the tray selection"; exit 1; }
 "$work/app/quorvane" /AUTOSTART &
 pid=$!
 
@@ -38,7 +52,7 @@ tray_icon() {
 }
 
 icon=
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     icon=$(tray_icon)
     [ -n "$icon" ] && break
     sleep 0.1
@@ -58,6 +72,7 @@ done
 [ -n "$(visible_main)" ] || { echo "a press on the tray icon did not show the window"; exit 1; }
 import -window root "$work/after-press.png" 2>/dev/null || true
 kill "$pid"
+wait "$pid" || true
 echo "tray icon shown, window hidden until the press, shown after it"
 SESSION
 
