@@ -67,6 +67,17 @@ switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null \
         | awk '/ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
 }
+# Visible top-level windows of a process: the main window, or more when a message box came up.
+# The 3D graph is a window of its own inside the main window, so it is not counted.
+top_level_windows() {
+    local tops w count=0
+    tops=$(xwininfo -root -children | awk '/^ +0x/ { print $1 }')
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        grep -qx "$(printf '0x%x' "$w")" <<<"$tops" && count=$((count + 1))
+    done
+    echo "$count"
+}
+
 visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -143,7 +154,7 @@ measure() {
         sleep 3
         import -window "$window" "$dir/after.png"
         local windows changed
-        windows=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
+        windows=$(top_level_windows "$app_pid")
         changed=$(compare -metric AE "$dir/before.png" "$dir/after.png" /dev/null 2>&1 || true)
         if [ -z "$requested" ] || [ "$windows" -ne 1 ] || [ "${changed%% *}" = 0 ]; then
             echo "the check did not fill the chart ($variant: request ${requested:-none}," \
