@@ -28,10 +28,12 @@ e2e_serve() {
 }
 
 # Parallel runs would all try display :99 first; start the search somewhere of our own.
+# Without -noreset the server resets whenever its last client leaves (between two runs of the
+# program on a screen without a window manager), and a program starting then cannot connect.
 e2e_screen() {
     local size=$1
     shift
-    xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 ${size}" "$@"
+    xvfb-run -a -n $((100 + $$ % 800)) -e "$work/xvfb.log" -s "-noreset -screen 0 ${size}" "$@"
 }
 
 # Program copies run from inside $work. One can outlive its session by the time it takes to store its settings (much
@@ -40,6 +42,8 @@ e2e_cleanup() {
     local status=$?
     set +e
     declare -F e2e_before_cleanup >/dev/null && e2e_before_cleanup
+    # A failure may be the X server's: show what it said.
+    [ "$status" -eq 0 ] || [ ! -s "$work/xvfb.log" ] || { echo "--- Xvfb:"; tail -n 20 "$work/xvfb.log"; }
     kill $(jobs -p) 2>/dev/null
     pkill -TERM -f "^$work/" 2>/dev/null
     for _ in $(seq 200); do
