@@ -8,8 +8,10 @@
 extern "C" void QuorvaneNoDirectWriteFontDatabase(void*)
 {
     MessageBoxW(nullptr,
-        L"Die Schriftdarstellung \x201e" L"directwrite\x201c ist in diesem Programm nicht "
-        L"enthalten. Bitte ohne \x201e" L"fontengine=directwrite\x201c starten.",
+        L"Die Schriftdarstellung \x201e"
+        L"directwrite\x201c ist in diesem Programm nicht "
+        L"enthalten. Bitte ohne \x201e"
+        L"fontengine=directwrite\x201c starten.",
         L"Quorvane", MB_ICONERROR | MB_OK);
     std::exit(1);
 }
