@@ -29,9 +29,13 @@ skipped=0
 broken=()
 while read -r exe; do
     name=$(basename "$exe" .exe)
-    (cd "$(dirname "$exe")" && timeout 300 wine "$exe") >"$work/$name.log" 2>&1
+    # A Windows test program has no console of its own under Wine; QtTest writes into a file.
+    result=$(dirname "$exe")/result.txt
+    rm -f "$result"
+    (cd "$(dirname "$exe")" && timeout 300 wine "$exe" -o result.txt,txt) >"$work/$name.log" 2>&1
     status=$?
-    totals=$(tr -d '\r' <"$work/$name.log" | grep -a '^Totals:' | tail -1)
+    [ -f "$result" ] && tr -d '\r' <"$result" >>"$work/$name.log" && rm -f "$result"
+    totals=$(grep -a '^Totals:' "$work/$name.log" | tail -1)
     if [[ $totals =~ ^Totals:\ ([0-9]+)\ passed,\ ([0-9]+)\ failed,\ ([0-9]+)\ skipped ]]; then
         passed=$((passed + BASH_REMATCH[1]))
         failed=$((failed + BASH_REMATCH[2]))
@@ -40,7 +44,7 @@ while read -r exe; do
     if [ "$status" -ne 0 ] || [ -z "$totals" ]; then
         broken+=("$name")
         say "$name: FAILED (exit $status)"
-        tr -d '\r' <"$work/$name.log" | grep -a -E '^(FAIL|QFATAL|QWARN)|Loc:' | head -20
+        grep -a -E '^(FAIL|QFATAL|QWARN)|Loc:' "$work/$name.log" | head -20
     else
         say "$name: ${totals#Totals: }"
     fi
@@ -56,6 +60,11 @@ fail() {
 }
 windows_named() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null || true; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null && say "screenshot $shots/$1.png"; }
+# Pixels in the chart's traffic colour on a screenshot: none while the chart is hidden.
+traffic_pixels() {
+    convert "$shots/$1.png" -alpha off -fill black +opaque '#209fdf' -fill white \
+        -opaque '#209fdf' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
 
 app=$work/app
 mkdir -p "$app"
@@ -95,10 +104,20 @@ else
     sleep 1
     shot 2-chart-and-warning
     [ "$(windows_named | wc -l)" -ge 2 ] || fail "no limit warning"
-    xdotool key Return
-    sleep 1
+    # Return presses the box's default button. Under Wine without a window manager the first
+    # key after the box came up is lost (it only moves the keyboard to the box), so up to three.
+    for _ in 1 2 3; do
+        xdotool key Return
+        sleep 1.5
+        [ "$(windows_named | wc -l)" -eq 1 ] && break
+    done
     shot 3-chart
     [ "$(windows_named | wc -l)" -eq 1 ] || fail "the warning stayed"
+    # Six months of steps fill a good part of the chart's pane.
+    before=$(traffic_pixels 1-window)
+    after=$(traffic_pixels 3-chart)
+    say "traffic-coloured pixels: $before before the check, $after after"
+    [ "$before" -lt 500 ] && [ "$after" -gt 20000 ] || fail "the chart was not filled"
     xdotool windowfocus "$window" 2>/dev/null || true
     xdotool key alt+e
     for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
