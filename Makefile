@@ -1,5 +1,7 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
-.PHONY: run test deps build build-asan demo format clean
+# `make windows` and `make test-windows` cross-build the Windows program and test it under
+# Wine; they are not part of `make test` (a first run builds Qt for Windows, about 2.5 h).
+.PHONY: run test deps build build-asan demo format clean windows test-windows
 
 JOBS ?= $(shell nproc)
 
@@ -27,5 +29,11 @@ demo: build
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+windows:
+	bash scripts/windows.sh build
+
+test-windows:
+	bash scripts/windows.sh test
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-windows

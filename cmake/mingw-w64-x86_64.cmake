@@ -65,3 +65,5 @@ set(QT_HOST_PATH_CMAKE_DIR "/usr/lib/x86_64-linux-gnu/cmake" CACHE PATH "Host Qt
 
 # One self-contained quorvane.exe: libstdc++, libgcc and winpthread linked in, no DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Release programs without their symbol tables, which would triple their size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -191,6 +191,8 @@ build_qtbase() {
     # Only what Quorvane uses. Debian's +dfsg tarball lacks src/3rdparty/wintab (tablet events in
     # the windows plugin) and sqlite, so those features stay off; OpenGL, D-Bus, SQL, printing,
     # XML, Concurrent and Vulkan are not used. Every third-party library is Qt's bundled copy.
+    # DirectWrite 3 goes with Direct2D: without it Qt Gui lacks the font database the platform
+    # plugin names, and no program links.
     cmake -S "$src" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64-build-toolchain.cmake" \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
@@ -203,6 +205,7 @@ build_qtbase() {
         -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF \
         -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF \
+        -DFEATURE_directwrite3=OFF \
         -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
         -DFEATURE_jpeg=OFF -DFEATURE_openssl=OFF -DFEATURE_gssapi=OFF -DFEATURE_brotli=OFF \
         -DFEATURE_glib=OFF \

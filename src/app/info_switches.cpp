@@ -1,5 +1,6 @@
 #include "app/info_switches.h"
 #include "core/command_line_info.h"
+#include "platform/console_output.h"
 
 #include <QStringList>
 
@@ -23,6 +24,7 @@ std::optional<int> AnswerInfoSwitches(int argc, char** argv)
         text = VersionText();
         break;
     }
+    UseParentConsole();
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -18,10 +18,16 @@ namespace {
 
 void LoadGermanStandardTexts(QApplication& app, QTranslator& translator)
 {
-    // "Ja", "Nein", "Abbrechen" on the standard buttons.
-    if (translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+    // "Ja", "Nein", "Abbrechen" on the standard buttons. The Windows program carries Qt's
+    // German texts in its resources, since no Qt is installed beside it.
+    for (const QString& folder :
+        {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
+        if (translator.load(
+                QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            app.installTranslator(&translator);
+            return;
+        }
+    }
 }
 
 // The program ends with its main window; an about dialog still open keeps it until closed.

@@ -303,9 +303,13 @@ void TransferClient::FailFromCurl(CURLcode result)
         return;
     case CURLE_PEER_FAILED_VERIFICATION: {
         const QString subject = m_tls.verifyError != 0 ? m_tls.failedSubject : m_tls.serverSubject;
+        // Windows' TLS shows nothing of the certificate; then the sentence names none.
         Fail(CertificateRejected,
-            QStringLiteral("Das Zertifikat von %1 wurde abgelehnt: „%2“ ist %3.")
-                .arg(where, subject, m_tls.ReasonText()));
+            subject.isEmpty()
+                ? QStringLiteral("Das Zertifikat von %1 wurde abgelehnt: es ist %2.")
+                      .arg(where, m_tls.ReasonText())
+                : QStringLiteral("Das Zertifikat von %1 wurde abgelehnt: „%2“ ist %3.")
+                      .arg(where, subject, m_tls.ReasonText()));
         return;
     }
     case CURLE_SSL_CONNECT_ERROR:

@@ -1,6 +1,8 @@
 #include "ui/artwork.h"
 #include "core/product.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,8 +36,16 @@ void PaintSteps(QPainter& p, const QRectF& area, const QColor& fill)
 
 QIcon ProgramIcon()
 {
-    // One drawing for every size: the window, the tray and the desktop's icon theme.
-    return QIcon(QStringLiteral(":/icons/quorvane.svg"));
+    // One drawing for every size: the window, the tray and the desktop's icon theme. Where Qt
+    // SVG is missing the build renders it into PNGs of the usual sizes instead.
+    const QString drawing = QStringLiteral(":/icons/quorvane.svg");
+    if (QFile::exists(drawing))
+        return QIcon(drawing);
+    QIcon icon;
+    const QDir rendered(QStringLiteral(":/icons"));
+    for (const QString& name : rendered.entryList(QDir::Files))
+        icon.addFile(rendered.filePath(name));
+    return icon;
 }
 
 namespace {

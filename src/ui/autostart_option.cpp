@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
+#include <filesystem>
 
 namespace {
 
@@ -21,13 +23,29 @@ void Arm(QCheckBox& box)
     box.setProperty(kTag, kArmed);
 }
 
+// The shortcut counts by itself, wherever it leads. Qt follows a Windows shortcut like a link,
+// so one whose program was moved away would seem missing and never be migrated.
+bool ShortcutExists(const QString& path)
+{
+    if (FileExists(path))
+        return true;
+    const QByteArray utf8 = path.toUtf8();
+    std::error_code error;
+    return !path.isEmpty()
+        && std::filesystem::exists(std::filesystem::symlink_status(
+            std::filesystem::path(reinterpret_cast<const char8_t*>(utf8.constData())), error));
+}
+
 } // namespace
 
 ShortcutFileOps RealShortcutFileOps()
 {
     return {
         [](const QString& path) {
-            // Clears the read-only attribute on Windows; elsewhere makes the file writable.
+            // Clears the read-only attribute on Windows; elsewhere makes the file writable. A
+            // symbolic link has no permissions of its own to change.
+            if (QFileInfo(path).isSymbolicLink())
+                return true;
             return QFile::setPermissions(
                 path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         },
@@ -43,7 +61,7 @@ void InitAutostartOption(QCheckBox& box, Prompts& prompts)
 void InitAutostartOption(
     QCheckBox& box, Prompts& prompts, const ShortcutFileOps& files, const QString& shortcut)
 {
-    if (!shortcut.isEmpty() && FileExists(shortcut)) {
+    if (!shortcut.isEmpty() && ShortcutExists(shortcut)) {
         // A failed step is reported and the migration goes on: the entry is written anyway.
         if (!files.clearAttributes(shortcut))
             prompts.Message(QStringLiteral("Attribute nicht löschbar: ") + shortcut,

@@ -14,6 +14,26 @@ QString StoreFileName()
         .fileName();
 }
 
+#ifdef Q_OS_WIN
+// On Windows the store is the user's registry key: its values as "key=value" lines, read by a
+// QSettings of its own, which has nothing cached.
+QByteArray StoreFileBytes()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+        QStringLiteral("Velmorin Software"), QStringLiteral("Quorvane"));
+    QByteArray lines;
+    for (const QString& key : store.allKeys())
+        lines += (key + '=' + store.value(key).toString() + '\n').toUtf8();
+    return lines;
+}
+
+void RemoveStore()
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmorin Software"),
+        QStringLiteral("Quorvane"))
+        .clear();
+}
+#else
 QByteArray StoreFileBytes()
 {
     QFile file(StoreFileName());
@@ -24,6 +44,7 @@ void RemoveStore()
 {
     QFile::remove(StoreFileName());
 }
+#endif
 
 // Calls the overload that matches the value's type, as the callers do.
 void Save(const QString& key, const QVariant& value)
@@ -74,6 +95,11 @@ private Q_SLOTS:
 
 void TestSettingsStore::storeLivesInTheUsersConfiguration()
 {
+#ifdef Q_OS_WIN
+    QCOMPARE(StoreFileName(),
+        QStringLiteral("\\HKEY_CURRENT_USER\\Software\\Velmorin Software\\Quorvane"));
+    return;
+#endif
     const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
     QVERIFY(StoreFileName().startsWith(home + QLatin1Char('/')));
     QVERIFY(StoreFileName().endsWith(QStringLiteral("/Velmorin Software/Quorvane.conf")));
@@ -169,6 +195,9 @@ void TestSettingsStore::everyWriteReachesTheDisk()
 
 void TestSettingsStore::damagedStoreFileIsNoFailure()
 {
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the store is a registry key, not a file that could be damaged.");
+#endif
     SaveAppSetting(QStringLiteral("LAN"), 1);
     {
         QFile file(StoreFileName());

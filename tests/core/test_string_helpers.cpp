@@ -86,10 +86,21 @@ void TestStringHelpers::withTrailingSeparator_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
+#ifdef Q_OS_WIN
+    // Qt's own paths use "/"; the program's paths are Windows ones.
+    QTest::newRow("folder") << QStringLiteral("C:\\Programme\\Quorvane")
+                            << QStringLiteral("C:\\Programme\\Quorvane\\");
+    QTest::newRow("already ends in one") << QStringLiteral("C:\\Programme\\Quorvane\\")
+                                         << QStringLiteral("C:\\Programme\\Quorvane\\");
+    QTest::newRow("Qt's separators")
+        << QStringLiteral("C:/Programme/Quorvane") << QStringLiteral("C:\\Programme\\Quorvane\\");
+    QTest::newRow("root") << QStringLiteral("C:\\") << QStringLiteral("C:\\");
+#else
     QTest::newRow("folder") << QStringLiteral("/opt/quorvane") << QStringLiteral("/opt/quorvane/");
     QTest::newRow("already ends in one")
         << QStringLiteral("/opt/quorvane/") << QStringLiteral("/opt/quorvane/");
     QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+#endif
 }
 
 void TestStringHelpers::withTrailingSeparator()
@@ -102,8 +113,10 @@ void TestStringHelpers::withTrailingSeparator()
 void TestStringHelpers::appPathIsTheProgramFolder()
 {
     const QString path = AppPath();
-    QVERIFY(path.endsWith(QLatin1Char('/')));
-    QVERIFY(!path.endsWith(QStringLiteral("//")));
+    const QString separator = QDir::separator();
+    QVERIFY2(path.endsWith(separator), qPrintable(path));
+    QVERIFY(!path.endsWith(separator + separator));
+    QVERIFY(!path.contains(separator == QLatin1String("/") ? '\\' : '/'));
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QVERIFY2(QFileInfo(path + programName).isFile(), qPrintable(path + programName));
 }

@@ -122,6 +122,22 @@ private Q_SLOTS:
         QVERIFY(prompts.messages.isEmpty());
     }
 
+    // A shortcut whose program has moved away is migrated like any other.
+    void danglingShortcutIsMigratedToo()
+    {
+        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
+        QTemporaryDir startup;
+        const QString shortcut = startup.path() + QStringLiteral("/Quorvane.lnk");
+        QVERIFY(QFile::link(startup.path() + QStringLiteral("/moved-away"), shortcut));
+        AutostartBox b;
+        RecordingPrompts prompts;
+        InitAutostartOption(b.box, prompts, RealShortcutFileOps(), shortcut);
+        QVERIFY(!QFileInfo(shortcut).isSymLink());
+        QCOMPARE(b.box.checkState(), Qt::Checked);
+        QVERIFY(AutostartExists(QStringLiteral("Quorvane"), false, false));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
     void failedMigrationStepsAreReportedAndEntryIsWrittenAnyway_data()
     {
         QTest::addColumn<bool>("attributesFail");

@@ -1,3 +1,4 @@
+#include "core/app_path.h"
 #include "support/isolated_home.h"
 #include "support/recording_prompts.h"
 #include "support/url_recorder.h"
@@ -38,7 +39,8 @@ private Q_SLOTS:
         QFETCH(QStringList, folders);
         QFETCH(QString, expected);
         QTemporaryDir app;
-        const QString appPath = app.path() + QLatin1Char('/');
+        // The program's folder as the program names it: native separators, one at the end.
+        const QString appPath = WithTrailingSeparator(app.path());
         for (const QString& folder : folders)
             QVERIFY(QDir().mkpath(appPath + folder));
         for (const QString& file : files) {
@@ -46,13 +48,14 @@ private Q_SLOTS:
             QFile f(appPath + file);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(FindHelpFile(appPath), expected.isEmpty() ? QString() : appPath + expected);
+        QCOMPARE(FindHelpFile(appPath),
+            expected.isEmpty() ? QString() : appPath + QDir::toNativeSeparators(expected));
     }
 
     void showHelpOpensTheFile()
     {
         QTemporaryDir app;
-        const QString appPath = app.path() + QLatin1Char('/');
+        const QString appPath = WithTrailingSeparator(app.path());
         QDir().mkpath(appPath + QStringLiteral("hilfe"));
         QFile f(appPath + QStringLiteral("hilfe/index.html"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -70,7 +73,7 @@ private Q_SLOTS:
         QTemporaryDir app;
         UrlRecorder recorder;
         RecordingPrompts prompts;
-        ShowHelp(prompts, app.path() + QLatin1Char('/'));
+        ShowHelp(prompts, WithTrailingSeparator(app.path()));
         QVERIFY(recorder.urls.isEmpty());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].first,
@@ -81,8 +84,10 @@ private Q_SLOTS:
     void helpShipsBesideTheProgram()
     {
         // The build puts the help beside the program, where an installed program has it too.
-        const QString programFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
-        QCOMPARE(FindHelpFile(programFolder), programFolder + QStringLiteral("hilfe/index.html"));
+        const QString programFolder = WithTrailingSeparator(QStringLiteral(QUORVANE_PROGRAM_DIR));
+        QCOMPARE(FindHelpFile(programFolder),
+            programFolder + QStringLiteral("hilfe") + QDir::separator()
+                + QStringLiteral("index.html"));
     }
 
     void sitesOpenAsWebAddresses()

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ui/chart/chart_colours.h"
+
 class QChart;
 class QPalette;
-
-// Whether the desktop's palette is a dark one: a window background darker than mid grey.
-bool IsDarkPalette(const QPalette& palette);
 
 // Colours the 2D chart to suit the palette: the dark chart look with light text on a dark
 // desktop, the light look otherwise. Only colours change; fonts, the limit line's red pen and

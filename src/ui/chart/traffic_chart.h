@@ -14,10 +14,13 @@ class QValueAxis;
 class QStackedLayout;
 class Q3DBars;
 class Chart3DView;
+class PaintedStepChart;
 
 // The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
 // Hidden until the first fill, which makes the 2D chart. The 3D view is made when it is first
 // needed on screen; where no OpenGL context can be had the 2D chart stands in for it.
+// Built without Qt Charts (the Windows program), the 2D chart is drawn by hand
+// (PaintedStepChart) and there is no 3D view: Chart2D() and Bars3D() stay null.
 class TrafficChart : public QWidget
 {
     Q_OBJECT
@@ -67,5 +70,6 @@ private:
     QCategoryAxis* m_monthAxis = nullptr;
     QValueAxis* m_valueAxis = nullptr;
     std::unique_ptr<Chart3DView> m_view3D;
+    PaintedStepChart* m_painted = nullptr; // the 2D chart where Qt Charts is missing
     bool m_3DUnavailable = false;
 };

@@ -1,0 +1,3 @@
+#include "platform/console_output.h"
+
+void UseParentConsole() { }
