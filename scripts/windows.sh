@@ -87,7 +87,7 @@ test)
     cmake --build --preset default -j "$jobs" --target quorvane_demo_server
     work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
     trap 'rm -rf "$work"' EXIT
-    xvfb-run -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -n $((100 + $$ % 800)) -s "-noreset -screen 0 1280x1024x24" \
         bash scripts/windows_wine_session.sh "$work" "$build" "$root/build/quorvane_demo_server"
     ;;
 *)
