@@ -13,6 +13,7 @@ e2e_serve "$demo_server" "$page"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
+. "$e2e_lib"
 work=$1
 trayer --edge top --align right --widthtype request --height 32 --transparent false &
 # The notification area must be there first: without one an autostart run waits minimized.
@@ -30,11 +31,7 @@ d = x.XOpenDisplay(None)
 sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
 PY
 }
-for _ in $(seq 200); do
-    tray_owned && break
-    sleep 0.1
-done
-tray_owned || { echo "trayer did not take the tray selection"; exit 1; }
+wait_for 200 tray_owned || { echo "trayer did not take the tray selection"; exit 1; }
 "$work/app/quorvane" /AUTOSTART &
 pid=$!
 

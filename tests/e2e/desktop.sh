@@ -16,6 +16,7 @@ e2e_serve "$demo_server" "$page"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
+. "$e2e_lib"
 work=$1 mode=$2
 app=$work/app/quorvane
 # How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
@@ -29,16 +30,6 @@ fail() {
     import -window root "$work/fail.png" 2>/dev/null || true
     shots
     exit 1
-}
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 if [ "$mode" = openbox ]; then

@@ -3,8 +3,23 @@
 #   e2e_begin [PROGRAM]       work folder $work with its own home; the program at $work/app/quorvane
 #   e2e_serve SERVER PAGE     loopback demo server that stores credentials in $work/app/Quorvane.INI
 #   e2e_screen WxHxD CMD...   runs CMD on a virtual screen of its own
+#   wait_for TENTHS CMD...    waits up to TENTHS tenths of a second for CMD to succeed
 #
+# A session script run on the screen gets the helpers with `. "$e2e_lib"`.
 # A script may define e2e_before_cleanup to keep something of $work before it goes.
+
+e2e_lib=$(realpath "${BASH_SOURCE[0]}")
+export e2e_lib
+
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 e2e_begin() {
     work=$(mktemp -d)

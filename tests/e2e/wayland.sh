@@ -13,15 +13,6 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 e2e_begin "$program"
 unset DISPLAY
