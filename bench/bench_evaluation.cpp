@@ -1,12 +1,13 @@
 // The page evaluation against the floor of a single memchr pass over the same UTF-16 buffer;
 // scrambling round trips and placeholder formatting beside it.
-#include "core/page_evaluation.h"
-#include "core/page_evaluation_reference.h"
-#include "core/placeholders.h"
-#include "core/scramble.h"
+#include "core/evaluation/page_evaluation.h"
+#include "core/evaluation/page_evaluation_reference.h"
+#include "core/settings/scramble.h"
+#include "core/text/placeholders.h"
 #include "statistics_page.h"
 
 #include <benchmark/benchmark.h>
+
 #include <cstring>
 #include <ctime>
 #include <map>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <algorithm>
 
 // A statistics page of about the given size in characters: a head with the marker, the

@@ -1,7 +1,7 @@
 // Splitting never loses the structure it promises, and split-then-join gives the input back
 // exactly when the text before the first "<" holds no ">" and every "<" is followed by exactly
 // one ">" before the next "<".
-#include "core/html_split.h"
+#include "core/evaluation/html_split.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

@@ -1,9 +1,10 @@
 // NumberPrefixValue on any text: blanks anywhere do not matter, a comma ends the number, and
 // a plain decimal number reads exactly as the C library reads it.
-#include "core/number_conversion.h"
+#include "core/evaluation/number_conversion.h"
 #include "fuzz_input.h"
 
 #include <QRegularExpression>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The one-pass page evaluation against the step-by-step form it replaced: the same verdict
 // and the same rows, label by label and bit for bit in the traffic, for every text.
-#include "core/page_evaluation.h"
-#include "core/page_evaluation_reference.h"
+#include "core/evaluation/page_evaluation.h"
+#include "core/evaluation/page_evaluation_reference.h"
 #include "fuzz_input.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Unscrambling takes any text without harm and gives one character per full group before the
 // key group; scrambling any text and unscrambling it gives that text back.
-#include "core/scramble.h"
+#include "core/settings/scramble.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // ValQX on any text: the comma and the point are the same decimal separator, and the result
 // is NumberPrefixValue rounded to single precision, infinite only beyond the float range.
-#include "core/number_conversion.h"
+#include "core/evaluation/number_conversion.h"
 #include "fuzz_input.h"
 
 #include <cfloat>

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header from a layer above its own.
 
-Layers, lowest first: core < net, platform < ui < app. net and platform sit side by side and
-may not include each other. Usage: check_layers.py <source root>
+Layers, lowest first: core < net, platform < ui, check < app. net and platform sit side by side and
+may not include each other, nor may ui and check. Usage: check_layers.py <source root>
 """
 import pathlib
 import re
@@ -13,7 +13,8 @@ ALLOWED = {
     "net": {"core", "net"},
     "platform": {"core", "platform"},
     "ui": {"core", "net", "platform", "ui"},
-    "app": {"core", "net", "platform", "ui", "app"},
+    "check": {"core", "net", "platform", "check"},
+    "app": {"core", "net", "platform", "ui", "check", "app"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
 
@@ -24,10 +25,14 @@ def main(root):
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
-        layer = path.relative_to(src).parts[0]
+        parts = path.relative_to(src).parts
+        layer = parts[0]
         if layer not in ALLOWED:
             faults.append(f"{path}: not inside a layer folder")
             continue
+        # The core is kept in areas; a file directly in src/core belongs to none.
+        if layer == "core" and len(parts) == 2:
+            faults.append(f"{path}: not inside an area folder of core")
         text = path.read_text(encoding="utf-8")
         for match in INCLUDE.finditer(text):
             target = match.group(1)
@@ -37,7 +42,7 @@ def main(root):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layer order core < net, platform < ui < app")
+        print(f"{len(faults)} include(s) against the layer order core < net, platform < ui, check < app")
         return 1
     print("layers: every include goes downwards")
     return 0

@@ -1,5 +1,6 @@
 #include "app/info_switches.h"
-#include "core/command_line_info.h"
+
+#include "core/program/command_line_info.h"
 #include "platform/console_output.h"
 
 #include <QStringList>

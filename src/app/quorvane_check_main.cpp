@@ -1,16 +1,17 @@
 // quorvane-check: the traffic check for cron and monitoring systems. One run, one line (or a
 // JSON object, or Prometheus metrics), and the exit code of the monitoring plugins.
 
-#include "core/app_path.h"
-#include "core/check_options.h"
-#include "core/check_output.h"
-#include "core/check_report.h"
-#include "core/check_settings.h"
-#include "core/page_evaluation.h"
-#include "core/program_version.h"
-#include "net/traffic_check.h"
+#include "check/check_options.h"
+#include "check/check_output.h"
+#include "check/check_report.h"
+#include "check/check_settings.h"
+#include "check/traffic_check.h"
+#include "core/evaluation/limit_rule.h"
+#include "core/program/app_path.h"
+#include "core/program/program_version.h"
 
 #include <QCoreApplication>
+
 #include <cstdio>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "net/basic_credentials.h"
 
 #include <QRegularExpression>
+
 #include <array>
 
 namespace {

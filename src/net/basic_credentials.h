@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <optional>
 
 // The value of an "Authorization: Basic" header: login and password as UTF-8, or as

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSocketNotifier>
 #include <QTimer>
+
 #include <utility>
 
 namespace {

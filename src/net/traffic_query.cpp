@@ -1,11 +1,9 @@
 #include "net/traffic_query.h"
 
-#include "core/page_evaluation.h"
-#include "core/program_state.h"
-#include "core/proxy_choice.h"
-#include "core/settings_keys.h"
-#include "core/traffic_window.h"
+#include "core/evaluation/limit_rule.h"
+#include "core/evaluation/page_evaluation.h"
 #include "net/http_status_text.h"
+#include "net/password_mask.h"
 #include "net/statistics_address.h"
 #include "net/transfer_client.h"
 
@@ -34,10 +32,8 @@ QString PageCause(const QString& page, int status, const QByteArray& reason)
 
 } // namespace
 
-TrafficQuery::TrafficQuery(ProgramState& state, TrafficWindow& window, QObject* parent)
+TrafficQuery::TrafficQuery(QObject* parent)
     : QObject(parent)
-    , m_state(state)
-    , m_window(window)
     , m_transfer(new TransferClient(this))
 {
     connect(m_transfer, &TransferClient::StateChanged, this, &TrafficQuery::InetCtrl_StateChanged);
@@ -45,29 +41,33 @@ TrafficQuery::TrafficQuery(ProgramState& state, TrafficWindow& window, QObject* 
 
 TrafficQuery::~TrafficQuery() = default;
 
-void TrafficQuery::StartTrafficQuery()
+bool TrafficQuery::StartTrafficQuery(const TrafficRequest& request)
 {
-    if (m_transfer->StillExecuting() || !m_window.CredentialsComplete())
-        return;
-    m_state.StatusTickCount = 0;
-    m_state.StatusTimerActive = true;
+    if (m_transfer->StillExecuting() || !request.CredentialsComplete())
+        return false;
+    m_request = request;
+    Q_EMIT Started();
     ShowStatus(QStringLiteral("Starte Anfrage an Server..."));
 
-    const QUrl address = StatisticsAddress(m_window.FieldText(DomainField),
-        m_window.FieldText(LoginField), m_window.FieldText(PasswordField));
-    if (const auto proxy
-        = ConfirmedProxy(m_window.UseProxyChecked(), m_state.ProxyHost, m_state.ProxyPortNumber))
-        m_transfer->UseHttpProxy(proxy->host, quint16(proxy->port));
+    const QUrl address = StatisticsAddress(request.domain, request.login, request.password);
+    if (request.proxy)
+        m_transfer->UseHttpProxy(request.proxy->host, quint16(request.proxy->port));
     else
         m_transfer->UseSystemProxy();
     ++m_transferGeneration;
     // An address that is no address fails inside the transfer and takes the failure path.
     m_transfer->Execute(address);
+    return true;
+}
+
+void TrafficQuery::SetLimitText(const QString& limitText)
+{
+    m_request.limitText = limitText;
 }
 
 void TrafficQuery::ShowStatus(const QString& text)
 {
-    m_window.SetStatusText(QLatin1Char(' ') + text);
+    Q_EMIT StatusChanged(QLatin1Char(' ') + text);
 }
 
 void TrafficQuery::CancelTransfer()
@@ -135,7 +135,7 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
     TrafficOutcome outcome;
     if (const std::optional<PageEvaluation> evaluation = EvaluateStatisticsPage(page)) {
         // A limit beyond single precision fails the check as a page that cannot be read.
-        if (const std::optional<float> limit = LimitFromField(m_window.FieldText(LimitField))) {
+        if (const std::optional<float> limit = LimitFromField(m_request.limitText)) {
             outcome.evaluated = true;
             outcome.rows = evaluation->rows;
             outcome.currentTraffic = evaluation->currentTraffic;
@@ -147,11 +147,7 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
         QString cause = complete
             ? PageCause(page, m_transfer->HttpStatus(), m_transfer->HttpReason())
             : (m_failureCause.isEmpty() ? page : m_failureCause);
-        // The server saw the password and may echo it; the details never show it.
-        const QString password = m_window.FieldText(PasswordField);
-        if (!password.isEmpty())
-            cause.replace(password, QStringLiteral("***"));
-        outcome.failureCause = cause;
+        outcome.failureCause = WithoutPassword(cause, m_request.password);
     }
     m_failureCause.clear();
     Q_EMIT Evaluated(outcome);

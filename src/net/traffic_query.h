@@ -1,25 +1,29 @@
 #pragma once
 
-#include "core/traffic_outcome.h"
+#include "core/evaluation/traffic_outcome.h"
+#include "net/traffic_request.h"
 
 #include <QObject>
 #include <QString>
 
-struct ProgramState;
-class TrafficWindow;
 class TransferClient;
 
-// Fetches the statistics page, follows the transfer and evaluates the page. What follows (the
-// chart, the warning, the end of an autostart run) is up to whoever takes the outcome.
+// Fetches the statistics page, follows the transfer and evaluates the page. It starts from a
+// request value and reports by signals: the status texts, and one outcome per check. What
+// follows (the chart, the warning, the end of an autostart run) is up to whoever takes it.
 class TrafficQuery : public QObject
 {
     Q_OBJECT
 public:
-    TrafficQuery(ProgramState& state, TrafficWindow& window, QObject* parent = nullptr);
+    explicit TrafficQuery(QObject* parent = nullptr);
     ~TrafficQuery() override;
 
-    // Starts one request unless one is running or the credentials are incomplete.
-    void StartTrafficQuery();
+    // Starts one request unless one is running or the credentials are incomplete. True when
+    // it started.
+    bool StartTrafficQuery(const TrafficRequest& request);
+    // The limit the running check evaluates against: the window's field is read when the page
+    // has arrived, so an edit made meanwhile counts.
+    void SetLimitText(const QString& limitText);
     // Status line: one blank, then the text.
     void ShowStatus(const QString& text);
     // Cancels a running request and returns once nothing runs any more.
@@ -33,6 +37,10 @@ public:
     TransferClient& Transfer() { return *m_transfer; }
 
 Q_SIGNALS:
+    // A request is about to start; the status texts and the outcome follow.
+    void Started();
+    // The status line's new text.
+    void StatusChanged(const QString& text);
     // One per evaluation, as its last step: nothing of this object is touched afterwards.
     void Evaluated(const TrafficOutcome& outcome);
 
@@ -43,8 +51,7 @@ public Q_SLOTS:
 private:
     void ReadResponseBody();
 
-    ProgramState& m_state;
-    TrafficWindow& m_window;
+    TrafficRequest m_request;
     TransferClient* m_transfer;
     // The cause of the failure being evaluated, for the message's details.
     QString m_failureCause;

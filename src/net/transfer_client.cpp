@@ -1,7 +1,7 @@
 #include "net/transfer_client.h"
 
-#include "core/page_decoding.h"
-#include "core/product.h"
+#include "core/evaluation/page_decoding.h"
+#include "core/program/product.h"
 #include "net/basic_credentials.h"
 #include "net/credential_rule.h"
 #include "net/curl_event_driver.h"

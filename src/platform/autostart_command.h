@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/product.h"
+#include "core/program/product.h"
+
 #include <QString>
 
 // The program file itself: on Windows its folder, base name and ".exe"; elsewhere the real file.

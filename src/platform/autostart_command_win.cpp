@@ -1,6 +1,6 @@
 #include "platform/autostart_command.h"
 
-#include "core/app_path.h"
+#include "core/program/app_path.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 // The desktop's autostart entries (<folder>/<name>.desktop), which is where Linux and other

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 
 // Why the program file must not be started at logon from where it lies, as a German message;

@@ -1,5 +1,6 @@
-#include "core/product.h"
 #include "platform/autostart_location.h"
+
+#include "core/program/product.h"
 
 #include <QDir>
 #include <QFileInfo>

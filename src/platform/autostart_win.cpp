@@ -1,8 +1,8 @@
 // The logon list is the registry's "Run" key; the Startup folder is named in the registry too.
 #include "platform/autostart.h"
 
-#include "core/app_path.h"
-#include "core/product.h"
+#include "core/program/app_path.h"
+#include "core/program/product.h"
 #include "platform/registry.h"
 
 void AutostartWrite(const QString& name, const QString& data, bool allUsers, bool runOnce)

@@ -1,8 +1,7 @@
 // A platform whose connection state the program cannot read: it counts as always online
 // without a connection name, so that checks are not held back.
+#include "core/connection/internet_level.h"
 #include "platform/system_connection_probe.h"
-
-#include "core/control_indices.h"
 
 namespace {
 

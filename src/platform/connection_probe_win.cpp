@@ -1,8 +1,7 @@
 #include "platform/system_connection_probe.h"
 
-#include <windows.h>
-
 #include <string>
+#include <windows.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "platform/route_probe.h"
 
-#include "core/control_indices.h"
+#include "core/connection/internet_level.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+
 #include <limits>
 #include <utility>
 

@@ -1,9 +1,10 @@
 #include "ui/accessible_names.h"
-#include "core/chart_description.h"
+
+#include "core/chart/chart_description.h"
 #include "ui/accessible_factories.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/clickable_image.h"
 #include "ui/form1.h"
+#include "ui/widgets/clickable_image.h"
 
 #include <QAccessible>
 #include <QLabel>

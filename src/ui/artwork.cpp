@@ -1,5 +1,6 @@
 #include "ui/artwork.h"
-#include "core/product.h"
+
+#include "core/program/product.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ui/autostart_option.h"
-#include "core/product.h"
 
-#include "core/file_exists.h"
-#include "core/prompts.h"
+#include "core/program/file_exists.h"
+#include "core/program/product.h"
+#include "core/window/prompts.h"
 #include "platform/autostart.h"
 #include "platform/autostart_command.h"
 #include "platform/autostart_location.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
+
 #include <filesystem>
 
 namespace {

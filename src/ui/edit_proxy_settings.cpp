@@ -1,10 +1,10 @@
 #include "ui/edit_proxy_settings.h"
-#include "core/settings_keys.h"
 
-#include "core/program_state.h"
-#include "core/prompts.h"
-#include "core/proxy_entry.h"
-#include "core/settings_store.h"
+#include "core/settings/proxy_entry.h"
+#include "core/settings/settings_keys.h"
+#include "core/settings/settings_store.h"
+#include "core/window/program_state.h"
+#include "core/window/prompts.h"
 
 namespace {
 

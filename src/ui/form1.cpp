@@ -1,15 +1,16 @@
 #include "ui/form1.h"
-#include "core/apply_traffic_outcome.h"
 
-#include "core/program_state.h"
-#include "core/twips.h"
+#include "core/geometry/twips.h"
+#include "core/settings/settings_keys.h"
+#include "core/window/apply_traffic_outcome.h"
+#include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "ui/accessible_names.h"
 #include "ui/artwork.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/clickable_image.h"
-#include "ui/password_star_style.h"
 #include "ui/tray_icon.h"
+#include "ui/widgets/clickable_image.h"
+#include "ui/widgets/password_star_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +79,13 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     CreateControls();
     SetAccessibleNames(*this);
     FitCaptionFont();
-    m_query = new TrafficQuery(m_state, *this, this);
+    m_query = new TrafficQuery(this);
+    connect(m_query, &TrafficQuery::Started, this, [this] {
+        m_state.StatusTickCount = 0;
+        m_state.StatusTimerActive = true;
+    });
+    connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
+    connect(PropTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
     connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });

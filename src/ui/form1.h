@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/traffic_window.h"
+#include "core/window/traffic_window.h"
+#include "net/traffic_request.h"
 #include "ui/resize_layout.h"
 
 #include <QDateTime>
 #include <QTimer>
 #include <QWidget>
+
 #include <array>
 
 class ClickableImage;
@@ -38,7 +40,13 @@ public:
     // Runs the start-up in its fixed order. False when the program must end at once.
     bool Form_Load(const QString& commandLine);
 
-    bool CredentialsComplete() const override;
+    // Domain, login and password are filled in (TrafficRequest::CredentialsComplete).
+    bool CredentialsComplete() const;
+    // The request a check starts from: the fields, and the stored proxy when "Benutze Prox&y"
+    // is ticked and one was confirmed.
+    TrafficRequest RequestFromFields() const;
+    // Starts a check of the fields unless one runs or they are incomplete.
+    void StartTrafficQuery();
     void CenterNoDataLabel();
     // Shows one banner by the program file's age in calendar days.
     void ChooseBanner(const QDateTime& programFileTime, const QDateTime& now);
@@ -70,11 +78,9 @@ public:
     void ApplicationQuitting();
 
     // TrafficWindow
-    QString FieldText(int index) const override;
     void SetStatusText(const QString& text) override;
     void FillTrafficChart(const TrafficRows& rows, float limit) override;
     bool AutoUnloadChecked() const override;
-    bool UseProxyChecked() const override;
     void ShowWindow() override;
     void UnloadWindow() override;
 
@@ -122,6 +128,8 @@ private:
     void OnTrayAvailabilityChanged(bool available);
     void OnWindowStateChanged();
     bool ConfirmEndWhileBusy();
+    // Status line: one blank, then the text.
+    void ShowStatus(const QString& text);
 
     void Do3DChartChk_Click();
     void ProxyChk_Click();

@@ -1,19 +1,19 @@
-#include "core/control_indices.h"
-#include "core/settings_keys.h"
 #include "ui/form1.h"
 
-#include "core/ini_file.h"
-#include "core/program_state.h"
-#include "core/scramble.h"
-#include "core/settings_store.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/settings/settings_keys.h"
+#include "core/settings/settings_store.h"
+#include "core/window/control_indices.h"
+#include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "ui/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/clickable_image.h"
 #include "ui/edit_proxy_settings.h"
 #include "ui/help_links.h"
 #include "ui/info_form.h"
 #include "ui/tray_icon.h"
+#include "ui/widgets/clickable_image.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +77,7 @@ void Form1::PropTB_Validate(int index)
         return;
     // The specified silence would lose what was typed without a word at the next start.
     if (!StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile))
-        m_query->ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
+        ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
     Btn(0)->setEnabled(CredentialsComplete());
 }
 
@@ -85,7 +85,7 @@ void Form1::Btn_Click(int index)
 {
     switch (index) {
     case CheckButton:
-        m_query->StartTrafficQuery();
+        StartTrafficQuery();
         break;
     case HideButton:
         HideWindow();

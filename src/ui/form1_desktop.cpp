@@ -1,6 +1,6 @@
 #include "ui/form1.h"
 
-#include "core/program_state.h"
+#include "core/window/program_state.h"
 #include "ui/tray_icon.h"
 #include "ui/window_placement.h"
 

@@ -1,8 +1,8 @@
 #include "ui/form1.h"
 
-#include "core/connection_state.h"
-#include "core/program_state.h"
-#include "core/prompts.h"
+#include "core/connection/connection_state.h"
+#include "core/window/program_state.h"
+#include "core/window/prompts.h"
 #include "net/traffic_query.h"
 #include "ui/resize_layout.h"
 #include "ui/tray_icon.h"
@@ -31,13 +31,13 @@ void Form1::Ticker_Timer()
         const bool useLAN = UsingLANChk->checkState() != Qt::Unchecked;
         if (!ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty()) {
             m_state.AutoQueryStarted = true;
-            m_query->StartTrafficQuery();
+            StartTrafficQuery();
         }
     }
     if (m_state.StatusTimerActive) {
         IncrementCounter(m_state.StatusTickCount);
         if (m_state.StatusTickCount >= kStatusTimeoutTicks) {
-            m_query->ShowStatus(QString());
+            ShowStatus(QString());
             m_state.StatusTimerActive = false;
             m_state.AutoQueryStarted = false;
         }

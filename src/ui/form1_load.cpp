@@ -1,23 +1,23 @@
-#include "core/control_indices.h"
-#include "core/product.h"
-#include "core/settings_keys.h"
 #include "ui/form1.h"
 
-#include "core/connection_state.h"
-#include "core/day_boundaries.h"
-#include "core/ini_file.h"
-#include "core/program_state.h"
-#include "core/prompts.h"
-#include "core/scramble.h"
-#include "core/settings_store.h"
-#include "core/stored_options.h"
-#include "core/twips.h"
+#include "core/connection/connection_state.h"
+#include "core/connection/internet_level.h"
+#include "core/geometry/twips.h"
+#include "core/program/day_boundaries.h"
+#include "core/program/product.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/settings/settings_keys.h"
+#include "core/settings/settings_store.h"
+#include "core/settings/stored_options.h"
+#include "core/window/program_state.h"
+#include "core/window/prompts.h"
 #include "ui/artwork.h"
 #include "ui/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/clickable_image.h"
 #include "ui/resize_layout.h"
 #include "ui/tray_icon.h"
+#include "ui/widgets/clickable_image.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -36,12 +36,6 @@ Qt::CheckState TickState(const QString& stored)
 }
 
 } // namespace
-
-bool Form1::CredentialsComplete() const
-{
-    return !PropTB[0]->text().isEmpty() && !PropTB[2]->text().isEmpty()
-        && !PropTB[3]->text().isEmpty();
-}
 
 void Form1::CenterNoDataLabel()
 {

@@ -1,5 +1,9 @@
 #include "ui/form1.h"
 
+#include "core/settings/proxy_choice.h"
+#include "core/settings/settings_keys.h"
+#include "core/window/program_state.h"
+#include "net/traffic_query.h"
 #include "ui/accessible_names.h"
 #include "ui/chart/traffic_chart.h"
 
@@ -7,9 +11,31 @@
 #include <QLabel>
 #include <QLineEdit>
 
-QString Form1::FieldText(int index) const
+TrafficRequest Form1::RequestFromFields() const
 {
-    return index >= 0 && index <= 3 ? PropTB[size_t(index)]->text() : QString();
+    TrafficRequest request;
+    request.domain = PropTB[DomainField]->text();
+    request.login = PropTB[LoginField]->text();
+    request.password = PropTB[PasswordField]->text();
+    request.limitText = PropTB[LimitField]->text();
+    const bool useProxy = ProxyChk->checkState() != Qt::Unchecked;
+    request.proxy = ConfirmedProxy(useProxy, m_state.ProxyHost, m_state.ProxyPortNumber);
+    return request;
+}
+
+bool Form1::CredentialsComplete() const
+{
+    return RequestFromFields().CredentialsComplete();
+}
+
+void Form1::StartTrafficQuery()
+{
+    m_query->StartTrafficQuery(RequestFromFields());
+}
+
+void Form1::ShowStatus(const QString& text)
+{
+    SetStatusText(QLatin1Char(' ') + text);
 }
 
 void Form1::SetStatusText(const QString& text)
@@ -26,9 +52,4 @@ void Form1::FillTrafficChart(const TrafficRows& rows, float limit)
 bool Form1::AutoUnloadChecked() const
 {
     return AutoUnloadChk->checkState() != Qt::Unchecked;
-}
-
-bool Form1::UseProxyChecked() const
-{
-    return ProxyChk->checkState() != Qt::Unchecked;
 }

@@ -1,6 +1,6 @@
 #include "ui/help_links.h"
 
-#include "core/prompts.h"
+#include "core/window/prompts.h"
 #include "ui/shell_open.h"
 
 void ShowHelp(Prompts& prompts, const QString& appPath)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_path.h"
-#include "core/find_help_file.h"
+#include "core/program/app_path.h"
+#include "core/program/find_help_file.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #include "ui/info_form.h"
 
-#include "core/about_texts.h"
-#include "core/twips.h"
+#include "core/geometry/twips.h"
+#include "core/program/about_texts.h"
 #include "platform/os_version.h"
 #include "ui/artwork.h"
-#include "ui/clickable_image.h"
 #include "ui/help_links.h"
 #include "ui/shell_open.h"
+#include "ui/widgets/clickable_image.h"
+#include "ui/widgets/wrapping_button.h"
 #include "ui/window_placement.h"
-#include "ui/wrapping_button.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "ui/qt_prompts.h"
-#include "core/product.h"
+
+#include "core/program/product.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>

@@ -1,7 +1,7 @@
 #include "ui/resize_layout.h"
 
-#include "core/resize_rules.h"
-#include "core/twips.h"
+#include "core/geometry/resize_rules.h"
+#include "core/geometry/twips.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document_url.h"
+#include "core/program/document_url.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,9 +1,9 @@
 #include "ui/window_placement.h"
-#include "core/settings_keys.h"
 
-#include "core/placement_rules.h"
-#include "core/settings_store.h"
-#include "core/twips.h"
+#include "core/geometry/placement_rules.h"
+#include "core/geometry/twips.h"
+#include "core/settings/settings_keys.h"
+#include "core/settings/settings_store.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,28 +1,26 @@
-#include "core/apply_traffic_outcome.h"
-#include "core/page_evaluation.h"
-#include "core/program_state.h"
+#include "core/evaluation/page_evaluation.h"
+#include "core/window/apply_traffic_outcome.h"
+#include "core/window/program_state.h"
+#include "data/worked_example.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
-#include "support/fake_traffic_window.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
+#include "support/query_run.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 
 #include <QFile>
 #include <QTcpServer>
 #include <curl/curl.h>
+
 #include <memory>
 
 namespace {
 
 const QString kLogin = "kunde";
 const QString kPassword = "geheim";
-const QString kFailureStatus = QString::fromUtf8(" Daten können nicht ausgewertet werden");
-const QString kFailureMessage = QString::fromUtf8(
-    "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\r\rBitte "
-    "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
 const QByteArray kPath = "/logs/traffic.html";
 
 // The warning of the worked example with the limit 1300, in the user's number format.
@@ -33,9 +31,6 @@ QString WarningText()
         .replace(QLatin1String("1234.56"),
             QLatin1String("1234") + QLocale::system().decimalPoint() + QLatin1String("56"));
 }
-
-const TrafficRows kWorkedRows {
-    {"april 2004", 12.0f}, {"mai 2004", 987.0f}, {"juni 2004", 1234.56f}};
 
 // A port on which nothing listens.
 quint16 ClosedPort()
@@ -85,17 +80,8 @@ private Q_SLOTS:
     void readErrorIsReportedOnce();
 
 private:
-    // Starts a query and waits until its evaluation has run, then a little more so that a
-    // second message would show.
-    bool RunQuery();
-    int Evaluations() const { return int(m_window->fills.size() + m_prompts->Messages().size()); }
-    void ExpectOneFailure(const QString& details = {});
-
     std::unique_ptr<LoopbackHttpServer> m_server;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<FakeTrafficWindow> m_window;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TrafficQuery> m_query;
+    std::unique_ptr<QueryRun> m_run;
 };
 
 void TrafficQueryTest::initTestCase()
@@ -112,66 +98,35 @@ void TrafficQueryTest::init()
     m_server->RequireCredentials(kLogin, kPassword);
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
 
-    m_state = std::make_unique<ProgramState>();
-    m_window = std::make_unique<FakeTrafficWindow>();
-    m_window->fields = {m_server->Authority(), "1300", kLogin, kPassword};
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_query = std::make_unique<TrafficQuery>(*m_state, *m_window);
-    // What the main window does with an outcome.
-    connect(m_query.get(), &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
-        ApplyTrafficOutcome(outcome, *m_state, *m_window, *m_prompts);
-    });
+    m_run = std::make_unique<QueryRun>();
+    m_run->window.fields = {m_server->Authority(), "1300", kLogin, kPassword};
 }
 
 void TrafficQueryTest::cleanup()
 {
-    m_query.reset();
+    m_run.reset();
     m_server.reset();
-}
-
-bool TrafficQueryTest::RunQuery()
-{
-    const int before = Evaluations();
-    m_query->StartTrafficQuery();
-    // Generous: a 32 MiB body under the sanitizers on a busy machine takes its time.
-    if (!QTest::qWaitFor([&] { return Evaluations() > before; }, 120000))
-        return false;
-    QTest::qWait(50);
-    return true;
-}
-
-void TrafficQueryTest::ExpectOneFailure(const QString& details)
-{
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_prompts->Messages()[0].text, kFailureMessage);
-    const QString shownDetails = m_prompts->Messages()[0].details;
-    QVERIFY2(shownDetails.contains(details), qPrintable(shownDetails));
-    QVERIFY2(!shownDetails.contains(m_window->fields[3]), qPrintable(shownDetails));
-    QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
-    QCOMPARE(m_window->StatusText(), kFailureStatus);
-    QVERIFY(m_window->fills.isEmpty());
-    QVERIFY(!m_query->StillExecuting());
 }
 
 void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
 {
-    QVERIFY(RunQuery());
+    QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_window->fills.size(), 1);
-    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
-    QCOMPARE(m_window->fills[0].limit, 1300.0f);
-    QCOMPARE(m_window->statusTexts,
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->window.fills[0].rows, kWorkedRows);
+    QCOMPARE(m_run->window.fills[0].limit, 1300.0f);
+    QCOMPARE(m_run->window.statusTexts,
         QStringList({" Starte Anfrage an Server...", " Erhalte Daten ...",
             QString::fromUtf8(" Daten vollständig")}));
-    QVERIFY(m_state->StatusTimerActive);
-    QCOMPARE(m_state->StatusTickCount, 0);
+    QVERIFY(m_run->state.StatusTimerActive);
+    QCOMPARE(m_run->state.StatusTickCount, 0);
 
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_prompts->Messages()[0].text, WarningText());
-    QCOMPARE(m_prompts->Messages()[0].icon, Prompts::Icon::Critical);
-    QCOMPARE(m_window->showCount, 1);
-    QVERIFY(m_state->LimitWarningShown);
-    QVERIFY(!m_query->StillExecuting());
+    QCOMPARE(m_run->prompts.Messages().size(), 1);
+    QCOMPARE(m_run->prompts.Messages()[0].text, WarningText());
+    QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
+    QCOMPARE(m_run->window.showCount, 1);
+    QVERIFY(m_run->state.LimitWarningShown);
+    QVERIFY(!m_run->query.StillExecuting());
 
     QCOMPARE(m_server->Requests().size(), 1);
     QCOMPARE(m_server->Requests()[0].method, QByteArray("GET"));
@@ -194,12 +149,12 @@ void TrafficQueryTest::limitDecidesTheWarning()
     QFETCH(QString, limit);
     QFETCH(bool, warns);
 
-    m_window->fields[1] = limit;
-    QVERIFY(RunQuery());
-    QCOMPARE(m_window->fills.size(), 1);
-    QCOMPARE(m_prompts->Messages().size(), warns ? 1 : 0);
-    QCOMPARE(m_window->showCount, warns ? 1 : 0);
-    QCOMPARE(m_state->LimitWarningShown, warns);
+    m_run->window.fields[1] = limit;
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->prompts.Messages().size(), warns ? 1 : 0);
+    QCOMPARE(m_run->window.showCount, warns ? 1 : 0);
+    QCOMPARE(m_run->state.LimitWarningShown, warns);
 }
 
 void TrafficQueryTest::numbersBeyondSinglePrecisionFail_data()
@@ -226,30 +181,30 @@ void TrafficQueryTest::numbersBeyondSinglePrecisionFail()
     QFETCH(QString, limit);
 
     m_server->SetReply(kPath, CannedReply::Page(page));
-    m_window->fields[1] = limit;
-    QVERIFY(RunQuery());
-    ExpectOneFailure();
-    QVERIFY(!m_state->LimitWarningShown);
+    m_run->window.fields[1] = limit;
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure();
+    QVERIFY(!m_run->state.LimitWarningShown);
 }
 
 void TrafficQueryTest::warningComesOncePerRun()
 {
     const QString page = QString::fromUtf8(TestDataFile("worked_example.html"));
     // An evaluation that runs while the warning is still open stays silent.
-    m_prompts->whileOpen = [&] {
-        QVERIFY(m_state->LimitWarningShown);
-        m_query->EvaluateTrafficPage(page, true);
+    m_run->prompts.whileOpen = [&] {
+        QVERIFY(m_run->state.LimitWarningShown);
+        m_run->query.EvaluateTrafficPage(page, true);
     };
-    QVERIFY(RunQuery());
-    QCOMPARE(m_window->fills.size(), 2);
-    QCOMPARE(m_prompts->Messages().size(), 1);
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 2);
+    QCOMPARE(m_run->prompts.Messages().size(), 1);
 
     // A later check with even more traffic does not warn either.
-    m_window->fields[1] = "100";
-    QVERIFY(RunQuery());
-    QCOMPARE(m_window->fills.size(), 3);
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_window->showCount, 1);
+    m_run->window.fields[1] = "100";
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 3);
+    QCOMPARE(m_run->prompts.Messages().size(), 1);
+    QCOMPARE(m_run->window.showCount, 1);
 }
 
 void TrafficQueryTest::credentialsArriveIntact_data()
@@ -276,11 +231,11 @@ void TrafficQueryTest::credentialsArriveIntact()
     QFETCH(QString, password);
 
     m_server->RequireCredentials(login, password);
-    m_window->fields[2] = login;
-    m_window->fields[3] = password;
-    QVERIFY(RunQuery());
+    m_run->window.fields[2] = login;
+    m_run->window.fields[3] = password;
+    QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_run->window.fills.size(), 1);
     QCOMPARE(m_server->Requests().size(), 1);
     const auto credentials = m_server->Requests()[0].BasicCredentials();
     QVERIFY(credentials);
@@ -346,27 +301,28 @@ void TrafficQueryTest::failuresGiveOneMessage()
     QFETCH(QString, details);
 
     m_server->SetReply(kPath, reply);
-    m_window->fields[3] = password;
-    m_query->Transfer().SetRequestTimeout(500);
-    QVERIFY(RunQuery());
-    ExpectOneFailure(details);
-    QCOMPARE(m_query->Transfer().ResponseCode(), code);
+    m_run->window.fields[3] = password;
+    m_run->query.Transfer().SetRequestTimeout(500);
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure({details});
+    QCOMPARE(m_run->query.Transfer().ResponseCode(), code);
 }
 
 void TrafficQueryTest::refusedConnectionFails()
 {
     const QString address = "127.0.0.1:" + QString::number(ClosedPort());
-    m_window->fields[0] = address;
-    QVERIFY(RunQuery());
-    ExpectOneFailure(QString::fromUtf8("Die Verbindung zu %1 wurde abgelehnt.").arg(address));
+    m_run->window.fields[0] = address;
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure(
+        {QString::fromUtf8("Die Verbindung zu %1 wurde abgelehnt.").arg(address)});
 }
 
 void TrafficQueryTest::invalidDomainFails()
 {
-    m_window->fields[0] = "evil.example@" + m_server->Authority();
-    QVERIFY(RunQuery());
-    ExpectOneFailure(QString::fromUtf8("Ungültige Adresse"));
-    QCOMPARE(m_query->Transfer().ResponseCode(), int(TransferClient::InvalidAddress));
+    m_run->window.fields[0] = "evil.example@" + m_server->Authority();
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure({QString::fromUtf8("Ungültige Adresse")});
+    QCOMPARE(m_run->query.Transfer().ResponseCode(), int(TransferClient::InvalidAddress));
     QCOMPARE(m_server->ConnectionCount(), 0);
 }
 
@@ -381,55 +337,55 @@ void TrafficQueryTest::autostartRunEnds()
 {
     QFETCH(bool, autoUnload);
 
-    m_state->AutostartRun = true;
-    m_state->AutoQueryStarted = true;
-    m_window->autoUnload = autoUnload;
+    m_run->state.AutostartRun = true;
+    m_run->state.AutoQueryStarted = true;
+    m_run->window.autoUnload = autoUnload;
     // The program ends only after the warning has been closed.
-    m_prompts->whileOpen = [&] { QCOMPARE(m_window->unloadCount, 0); };
-    QVERIFY(RunQuery());
+    m_run->prompts.whileOpen = [&] { QCOMPARE(m_run->window.unloadCount, 0); };
+    QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_window->unloadCount, autoUnload ? 1 : 0);
-    QVERIFY(!m_state->AutostartRun);
-    QVERIFY(!m_state->AutoQueryStarted);
+    QCOMPARE(m_run->prompts.Messages().size(), 1);
+    QCOMPARE(m_run->window.unloadCount, autoUnload ? 1 : 0);
+    QVERIFY(!m_run->state.AutostartRun);
+    QVERIFY(!m_run->state.AutoQueryStarted);
 }
 
 void TrafficQueryTest::failedAutostartRunGoesOn()
 {
-    m_state->AutostartRun = true;
-    m_state->AutoQueryStarted = true;
-    m_window->autoUnload = true;
+    m_run->state.AutostartRun = true;
+    m_run->state.AutoQueryStarted = true;
+    m_run->window.autoUnload = true;
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("login_page.html")));
-    QVERIFY(RunQuery());
+    QVERIFY(m_run->RunQuery());
 
-    ExpectOneFailure();
-    QCOMPARE(m_window->unloadCount, 0);
-    QVERIFY(m_state->AutostartRun);
-    QVERIFY(m_state->AutoQueryStarted);
-    QVERIFY(!m_state->LimitWarningShown);
+    m_run->ExpectOneFailure();
+    QCOMPARE(m_run->window.unloadCount, 0);
+    QVERIFY(m_run->state.AutostartRun);
+    QVERIFY(m_run->state.AutoQueryStarted);
+    QVERIFY(!m_run->state.LimitWarningShown);
 }
 
 void TrafficQueryTest::startIsRefusedWhileBusyOrIncomplete()
 {
-    m_window->fields[3].clear();
-    m_query->StartTrafficQuery();
+    m_run->window.fields[3].clear();
+    m_run->query.StartTrafficQuery(m_run->Request());
     QTest::qWait(100);
-    QVERIFY(m_window->statusTexts.isEmpty());
-    QVERIFY(!m_query->StillExecuting());
+    QVERIFY(m_run->window.statusTexts.isEmpty());
+    QVERIFY(!m_run->query.StillExecuting());
     QCOMPARE(m_server->ConnectionCount(), 0);
 
-    m_window->fields[3] = kPassword;
+    m_run->window.fields[3] = kPassword;
     CannedReply slow = CannedReply::Page(TestDataFile("worked_example.html"));
     slow.delivery = CannedReply::Delivery::Slow;
     m_server->SetReply(kPath, slow);
-    m_query->StartTrafficQuery();
-    QVERIFY(m_query->StillExecuting());
-    m_query->StartTrafficQuery();
-    QVERIFY(QTest::qWaitFor([&] { return Evaluations() > 0; }, 20000));
+    m_run->query.StartTrafficQuery(m_run->Request());
+    QVERIFY(m_run->query.StillExecuting());
+    m_run->query.StartTrafficQuery(m_run->Request());
+    QVERIFY(QTest::qWaitFor([&] { return m_run->Evaluations() > 0; }, 20000));
     QTest::qWait(50);
     QCOMPARE(m_server->Requests().size(), 1);
-    QCOMPARE(m_window->fills.size(), 1);
-    QCOMPARE(m_window->statusTexts.count(" Starte Anfrage an Server..."), 1);
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->window.statusTexts.count(" Starte Anfrage an Server..."), 1);
 }
 
 void TrafficQueryTest::cancelStopsSilently()
@@ -437,49 +393,49 @@ void TrafficQueryTest::cancelStopsSilently()
     CannedReply stalled = CannedReply::Page({});
     stalled.delivery = CannedReply::Delivery::Stall;
     m_server->SetReply(kPath, stalled);
-    m_query->Transfer().SetRequestTimeout(300);
-    m_query->StartTrafficQuery();
+    m_run->query.Transfer().SetRequestTimeout(300);
+    m_run->query.StartTrafficQuery(m_run->Request());
     QVERIFY(QTest::qWaitFor([&] { return m_server->Requests().size() == 1; }, 5000));
 
-    m_query->CancelTransfer();
-    QVERIFY(!m_query->StillExecuting());
+    m_run->query.CancelTransfer();
+    QVERIFY(!m_run->query.StillExecuting());
     QTRY_COMPARE_WITH_TIMEOUT(m_server->OpenConnections(), 0, 5000);
     QTest::qWait(600); // beyond the time-out: nothing may report any more
-    QVERIFY(m_prompts->shown.isEmpty());
-    QVERIFY(m_window->fills.isEmpty());
+    QVERIFY(m_run->prompts.shown.isEmpty());
+    QVERIFY(m_run->window.fills.isEmpty());
 
     // And the next check works as usual.
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
-    QVERIFY(RunQuery());
-    QCOMPARE(m_window->fills.size(), 1);
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
 }
 
 void TrafficQueryTest::tickedProxyCarriesTheRequest()
 {
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
-    m_state->ProxyHost = "127.0.0.1";
-    m_state->ProxyPortNumber = proxy.Port();
-    m_window->useProxy = true;
-    QVERIFY(RunQuery());
+    m_run->state.ProxyHost = "127.0.0.1";
+    m_run->state.ProxyPortNumber = proxy.Port();
+    m_run->window.useProxy = true;
+    QVERIFY(m_run->RunQuery());
 
     QCOMPARE(proxy.Forwarded().size(), 1);
     QCOMPARE(proxy.Forwarded()[0].target, "http://" + m_server->Authority().toLatin1() + kPath);
-    QCOMPARE(m_window->fills.size(), 1);
-    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->window.fills[0].rows, kWorkedRows);
 }
 
 void TrafficQueryTest::untickedProxyIsBypassed()
 {
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
-    m_state->ProxyHost = "127.0.0.1";
-    m_state->ProxyPortNumber = proxy.Port();
-    m_window->useProxy = false;
-    QVERIFY(RunQuery());
+    m_run->state.ProxyHost = "127.0.0.1";
+    m_run->state.ProxyPortNumber = proxy.Port();
+    m_run->window.useProxy = false;
+    QVERIFY(m_run->RunQuery());
 
     QVERIFY(proxy.Forwarded().isEmpty());
-    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_run->window.fills.size(), 1);
 }
 
 void TrafficQueryTest::unconfirmedProxyIsNotUsed_data()
@@ -496,24 +452,24 @@ void TrafficQueryTest::unconfirmedProxyIsNotUsed()
 {
     QFETCH(QString, host);
     QFETCH(int, port);
-    m_state->ProxyHost = host;
-    m_state->ProxyPortNumber = port;
-    m_window->useProxy = true;
+    m_run->state.ProxyHost = host;
+    m_run->state.ProxyPortNumber = port;
+    m_run->window.useProxy = true;
     // The system's configuration applies, which here is none: straight to the server.
-    QVERIFY(RunQuery());
-    QCOMPARE(m_window->fills.size(), 1);
-    QCOMPARE(m_window->fills[0].rows, kWorkedRows);
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->window.fills[0].rows, kWorkedRows);
 }
 
 void TrafficQueryTest::sameHostRedirectKeepsCredentials()
 {
     m_server->SetReply(kPath, CannedReply::Redirect("/logs/neu.html", 301));
     m_server->SetReply("/logs/neu.html", CannedReply::Page(TestDataFile("worked_example.html")));
-    QVERIFY(RunQuery());
+    QVERIFY(m_run->RunQuery());
 
     QCOMPARE(m_server->Requests().size(), 2);
     QCOMPARE(m_server->Requests()[1].target, QByteArray("/logs/neu.html"));
-    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_run->window.fills.size(), 1);
 }
 
 void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
@@ -524,13 +480,13 @@ void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
     other.SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
     m_server->SetReply(
         kPath, CannedReply::Redirect("http://" + other.Authority().toLatin1() + kPath));
-    QVERIFY(RunQuery());
+    QVERIFY(m_run->RunQuery());
 
     QCOMPARE(m_server->Requests().size(), 1);
     QVERIFY(m_server->Requests()[0].BasicCredentials());
     QCOMPARE(other.Requests().size(), 1);
     QVERIFY(!other.Requests()[0].HasHeader("Authorization"));
-    QCOMPARE(m_window->fills.size(), 1);
+    QCOMPARE(m_run->window.fills.size(), 1);
 }
 
 void TrafficQueryTest::windows1252PageReadsUmlauts()
@@ -538,9 +494,9 @@ void TrafficQueryTest::windows1252PageReadsUmlauts()
     const QByteArray page = "<html>Traffic-Auswertung<table><tr><th>T</th></tr><tr><th>M</th></tr>"
                             "<tr><td>M\xe4rz 2005</td><td>5</td></tr></table></html>";
     m_server->SetReply(kPath, CannedReply::Page(page, "text/html"));
-    QVERIFY(RunQuery());
-    QCOMPARE(m_window->fills.size(), 1);
-    QCOMPARE(m_window->fills[0].rows, (TrafficRows {{QString::fromUtf8("märz 2005"), 5.0f}}));
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->window.fills[0].rows, (TrafficRows {{QString::fromUtf8("märz 2005"), 5.0f}}));
 }
 
 void TrafficQueryTest::longPageIsReadWhole()
@@ -555,29 +511,29 @@ void TrafficQueryTest::longPageIsReadWhole()
     slow.pieceSize = 8192;
     slow.pauseMs = 5;
     m_server->SetReply(kPath, slow);
-    m_window->fields[1] = "100000";
-    QVERIFY(RunQuery());
+    m_run->window.fields[1] = "100000";
+    QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_window->fills.size(), 1);
-    const TrafficRows& rows = m_window->fills[0].rows;
+    QCOMPARE(m_run->window.fills.size(), 1);
+    const TrafficRows& rows = m_run->window.fills[0].rows;
     QCOMPARE(rows.size(), 2000);
     QCOMPARE(rows.constFirst(), (TrafficRow {"monat 1", 1.5f}));
     QCOMPARE(rows.constLast(), (TrafficRow {"monat 2000", 2000.5f}));
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_run->prompts.Messages().isEmpty());
 }
 
 void TrafficQueryTest::readErrorIsReportedOnce()
 {
     // A "response complete" without a readable response: the first read fails.
-    m_query->InetCtrl_StateChanged(TransferClient::kStateResponseComplete);
+    m_run->query.InetCtrl_StateChanged(TransferClient::kStateResponseComplete);
     QTest::qWait(50);
-    ExpectOneFailure();
-    QCOMPARE(m_window->statusTexts, QStringList({" Erhalte Daten ...", kFailureStatus}));
+    m_run->ExpectOneFailure();
+    QCOMPARE(m_run->window.statusTexts, QStringList({" Erhalte Daten ...", kFailureStatus}));
 
     // States other than 11 and 12 change nothing.
-    m_query->InetCtrl_StateChanged(8);
-    QCOMPARE(m_prompts->shown.size(), 1);
-    QCOMPARE(m_window->statusTexts.size(), 2);
+    m_run->query.InetCtrl_StateChanged(8);
+    QCOMPARE(m_run->prompts.shown.size(), 1);
+    QCOMPARE(m_run->window.statusTexts.size(), 2);
 }
 
 QUORVANE_TEST_MAIN(TrafficQueryTest, QCoreApplication)

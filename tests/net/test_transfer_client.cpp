@@ -1,13 +1,13 @@
 // The transfer against loopback servers that speak HTTP and HTTPS: where the login goes on
 // redirects, what certificates are refused, the Windows-1252 retry, and hostile answers that
 // must end. Every case is checked on what the servers saw and on the failure's details.
-#include "core/apply_traffic_outcome.h"
-#include "core/program_state.h"
+#include "core/window/apply_traffic_outcome.h"
+#include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
-#include "support/fake_traffic_window.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
+#include "support/query_run.h"
 #include "support/scripted_prompts.h"
 #include "support/test_certificates.h"
 #include "support/test_files.h"
@@ -20,9 +20,6 @@ const QString kLogin = "kunde";
 const QString kPassword = "geheim";
 const QByteArray kPath = "/logs/traffic.html";
 const QByteArray kNewPath = "/logs/neu.html";
-const QString kFailureMessage = QString::fromUtf8(
-    "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\r\rBitte "
-    "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
 
 } // namespace
 
@@ -50,15 +47,10 @@ private:
     std::unique_ptr<LoopbackHttpServer> Server(
         const QHostAddress& address, const QString& certificate);
     QString Domain(const QString& scheme, const LoopbackHttpServer& server) const;
-    bool RunQuery();
-    void ExpectOneFailure(const QStringList& details);
 
     std::unique_ptr<TestCertificates> m_certificates;
     std::unique_ptr<LoopbackHttpServer> m_home;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<FakeTrafficWindow> m_window;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TrafficQuery> m_query;
+    std::unique_ptr<QueryRun> m_run;
 };
 
 void TransferClientTest::initTestCase()
@@ -76,20 +68,14 @@ void TransferClientTest::init()
     QVERIFY(m_home);
     m_home->RequireCredentials(kLogin, kPassword);
 
-    m_state = std::make_unique<ProgramState>();
-    m_window = std::make_unique<FakeTrafficWindow>();
-    m_window->fields = {Domain("http", *m_home), "100000", kLogin, kPassword};
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_query = std::make_unique<TrafficQuery>(*m_state, *m_window);
-    m_query->Transfer().SetCertificateAuthorities(m_certificates->CaFile());
-    connect(m_query.get(), &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
-        ApplyTrafficOutcome(outcome, *m_state, *m_window, *m_prompts);
-    });
+    m_run = std::make_unique<QueryRun>();
+    m_run->window.fields = {Domain("http", *m_home), "100000", kLogin, kPassword};
+    m_run->query.Transfer().SetCertificateAuthorities(m_certificates->CaFile());
 }
 
 void TransferClientTest::cleanup()
 {
-    m_query.reset();
+    m_run.reset();
     m_home.reset();
 }
 
@@ -109,30 +95,6 @@ std::unique_ptr<LoopbackHttpServer> TransferClientTest::Server(
 QString TransferClientTest::Domain(const QString& scheme, const LoopbackHttpServer& server) const
 {
     return scheme + "://" + server.Authority();
-}
-
-bool TransferClientTest::RunQuery()
-{
-    const qsizetype before = m_window->fills.size() + m_prompts->Messages().size();
-    m_query->StartTrafficQuery();
-    if (!QTest::qWaitFor(
-            [&] { return m_window->fills.size() + m_prompts->Messages().size() > before; }, 120000))
-        return false;
-    QTest::qWait(50);
-    return true;
-}
-
-void TransferClientTest::ExpectOneFailure(const QStringList& details)
-{
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    const ScriptedPrompts::Shown shown = m_prompts->Messages()[0];
-    QCOMPARE(shown.text, kFailureMessage);
-    QCOMPARE(shown.icon, Prompts::Icon::Critical);
-    for (const QString& part : details)
-        QVERIFY2(shown.details.contains(part), qPrintable(shown.details));
-    QVERIFY2(!shown.details.contains(m_window->fields[3]), qPrintable(shown.details));
-    QVERIFY(m_window->fills.isEmpty());
-    QVERIFY(!m_query->StillExecuting());
 }
 
 void TransferClientTest::loginGoesOnlyWhereItBelongs_data()
@@ -191,7 +153,7 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
         m_home = Server(QHostAddress::LocalHost, certificate);
         m_home->RequireCredentials(kLogin, kPassword);
     }
-    m_window->fields[0] = Domain(scheme, *m_home);
+    m_run->window.fields[0] = Domain(scheme, *m_home);
 
     // Redirect targets want no login: whatever arrives there, arrives unasked.
     std::unique_ptr<LoopbackHttpServer> other;
@@ -222,13 +184,13 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
         break;
     }
 
-    QVERIFY(RunQuery());
+    QVERIFY(m_run->RunQuery());
 
     if (details.isEmpty()) {
-        QCOMPARE(m_window->fills.size(), 1);
-        QVERIFY(m_prompts->Messages().isEmpty());
+        QCOMPARE(m_run->window.fills.size(), 1);
+        QVERIFY(m_run->prompts.Messages().isEmpty());
     } else {
-        ExpectOneFailure(details);
+        m_run->ExpectOneFailure(details);
     }
 
     if (certificate != "good") {
@@ -301,9 +263,9 @@ void TransferClientTest::umlautLoginIsRetriedInWindows1252()
     m_home->RequireCredentials(kLogin, accepted);
     m_home->SetCredentialCharset(LoopbackHttpServer::CredentialCharset(charset));
     m_home->SetChallenge(challenge);
-    m_window->fields[0] = Domain("https", *m_home);
-    m_window->fields[3] = password;
-    QVERIFY(RunQuery());
+    m_run->window.fields[0] = Domain("https", *m_home);
+    m_run->window.fields[3] = password;
+    QVERIFY(m_run->RunQuery());
 
     QCOMPARE(m_home->Requests().size(), requests);
     QCOMPARE(m_home->Requests()[0].BasicCredentialBytes(), (kLogin + ':' + password).toUtf8());
@@ -311,10 +273,10 @@ void TransferClientTest::umlautLoginIsRetriedInWindows1252()
         QCOMPARE(
             m_home->Requests()[1].BasicCredentialBytes(), (kLogin + ':' + password).toLatin1());
     if (fills) {
-        QCOMPARE(m_window->fills.size(), 1);
-        QVERIFY(m_prompts->Messages().isEmpty());
+        QCOMPARE(m_run->window.fills.size(), 1);
+        QVERIFY(m_run->prompts.Messages().isEmpty());
     } else {
-        ExpectOneFailure({"401 – Anmeldung abgelehnt"});
+        m_run->ExpectOneFailure({"401 – Anmeldung abgelehnt"});
     }
 }
 
@@ -363,14 +325,14 @@ void TransferClientTest::hostileAnswersEnd()
     QFETCH(QString, details);
 
     for (const QString scheme : {"http", "https"}) {
-        m_prompts->shown.clear();
+        m_run->prompts.shown.clear();
         m_home->SetReply(kPath, reply);
-        m_window->fields[0] = Domain(scheme, *m_home);
-        m_query->Transfer().SetRequestTimeout(inactivityMs);
-        m_query->Transfer().SetDeadline(deadlineMs);
-        QVERIFY(RunQuery());
-        ExpectOneFailure({details});
-        QCOMPARE(m_query->Transfer().ResponseCode(), code);
+        m_run->window.fields[0] = Domain(scheme, *m_home);
+        m_run->query.Transfer().SetRequestTimeout(inactivityMs);
+        m_run->query.Transfer().SetDeadline(deadlineMs);
+        QVERIFY(m_run->RunQuery());
+        m_run->ExpectOneFailure({details});
+        QCOMPARE(m_run->query.Transfer().ResponseCode(), code);
         // Nothing lingers: the connection is closed, not just forgotten.
         QTRY_COMPARE_WITH_TIMEOUT(m_home->OpenConnections(), 0, 10000);
     }
@@ -381,14 +343,14 @@ void TransferClientTest::cancelClosesTheConnection()
     CannedReply reply;
     reply.delivery = CannedReply::Delivery::Stall;
     m_home->SetReply(kPath, reply);
-    m_window->fields[0] = Domain("https", *m_home);
-    m_query->StartTrafficQuery();
+    m_run->window.fields[0] = Domain("https", *m_home);
+    m_run->query.StartTrafficQuery(m_run->Request());
     QVERIFY(QTest::qWaitFor([&] { return m_home->Requests().size() == 1; }, 10000));
 
-    m_query->CancelTransfer();
-    QVERIFY(!m_query->StillExecuting());
+    m_run->query.CancelTransfer();
+    QVERIFY(!m_run->query.StillExecuting());
     QTRY_COMPARE_WITH_TIMEOUT(m_home->OpenConnections(), 0, 5000);
-    QVERIFY(m_prompts->shown.isEmpty());
+    QVERIFY(m_run->prompts.shown.isEmpty());
 }
 
 QUORVANE_TEST_MAIN(TransferClientTest, QCoreApplication)

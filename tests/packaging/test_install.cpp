@@ -1,5 +1,5 @@
-#include "core/ini_file.h"
-#include "core/scramble.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
 #include "support/exec_arguments.h"
 #include "support/isolated_home.h"
 #include "ui/help_links.h"

@@ -1,4 +1,4 @@
-#include "core/product.h"
+#include "core/program/product.h"
 #include "platform/autostart.h"
 #include "platform/autostart_command.h"
 #include "platform/registry.h"

@@ -1,4 +1,4 @@
-#include "core/connection_state.h"
+#include "core/connection/connection_state.h"
 #include "platform/route_probe.h"
 #include "support/isolated_home.h"
 

@@ -2,6 +2,7 @@
 #include "support/isolated_home.h"
 
 #include <QSignalSpy>
+
 #include <csignal>
 
 class TestTerminationSignals : public QObject

@@ -2,8 +2,8 @@
 // behind demo credentials and writes a Quorvane.INI whose fields point at it, so that a copy
 // of the program beside that INI checks this server.
 
-#include "core/ini_file.h"
-#include "core/scramble.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
 #include "support/loopback_http_server.h"
 
 #include <QCommandLineParser>

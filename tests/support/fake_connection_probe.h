@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/connection_probe.h"
+#include "core/connection/connection_probe.h"
 
 #include <QString>
+
 #include <utility>
 
 // A probe whose answers the test sets. Counts the online queries, so a test can show that a

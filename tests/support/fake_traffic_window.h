@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/traffic_window.h"
+#include "core/window/traffic_window.h"
 
 #include <QList>
 #include <QStringList>
+
 #include <array>
 
-// The main window as the traffic query sees it, recording what the query does to it.
+// The main window as what follows a check sees it, recording what is done to it. Its fields
+// are what a test's request is built from (support/query_run.h).
 class FakeTrafficWindow final : public TrafficWindow
 {
 public:
@@ -25,18 +27,12 @@ public:
     int showCount = 0;
     int unloadCount = 0;
 
-    QString FieldText(int index) const override { return fields.at(size_t(index)); }
-    bool CredentialsComplete() const override
-    {
-        return !fields[0].isEmpty() && !fields[2].isEmpty() && !fields[3].isEmpty();
-    }
     void SetStatusText(const QString& text) override { statusTexts.append(text); }
     void FillTrafficChart(const TrafficRows& rows, float limit) override
     {
         fills.append(Fill {rows, limit});
     }
     bool AutoUnloadChecked() const override { return autoUnload; }
-    bool UseProxyChecked() const override { return useProxy; }
     void ShowWindow() override { ++showCount; }
     void UnloadWindow() override { ++unloadCount; }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/app_path.h"
-#include "core/ini_file.h"
-#include "core/program_state.h"
-#include "core/scramble.h"
+#include "core/program/app_path.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/window/program_state.h"
 #include "support/fake_connection_probe.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSettings>
+
 #include <memory>
 
 // One run of the program: its state, scripted boxes, a fake probe and the main window after

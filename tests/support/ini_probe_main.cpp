@@ -1,7 +1,7 @@
 // Helper of test_ini_file: the INI operations as another user sees them (the test runs it
 // under another user id). "path <program folder>" prints the chosen INI file; "write <file>
 // <value>" stores key 3 and prints 1 or 0.
-#include "core/ini_file.h"
+#include "core/settings/ini_file.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,8 +1,9 @@
 // Helper of test_ini_kill: rewrites one key of an INI file over and over, switching between
 // an old and a new value, until it is killed. Prints "ready" once the first write is done.
-#include "core/ini_file.h"
+#include "core/settings/ini_file.h"
 
 #include <QCoreApplication>
+
 #include <cstdio>
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
+
 #include <functional>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompts.h"
+#include "core/window/prompts.h"
 
 #include <QList>
 #include <QPair>

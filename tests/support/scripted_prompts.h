@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/prompts.h"
+#include "core/window/prompts.h"
 
 #include <QList>
 #include <QStringList>
+
 #include <functional>
 #include <utility>
 

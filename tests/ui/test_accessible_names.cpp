@@ -1,7 +1,7 @@
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/clickable_image.h"
+#include "ui/widgets/clickable_image.h"
 
 #include <QAccessible>
 #include <QApplication>

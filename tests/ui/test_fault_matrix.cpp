@@ -2,12 +2,14 @@
 // fault ends in the failure status and message; the window stays, the chart keeps the months
 // it showed, no stored setting changes, the credentials go to no other host, and the next
 // check works again.
-#include "core/app_path.h"
-#include "core/ini_file.h"
-#include "core/program_state.h"
-#include "core/scramble.h"
+#include "core/program/app_path.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/window/program_state.h"
+#include "data/worked_example.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
+#include "support/failure_texts.h"
 #include "support/fake_connection_probe.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+
 #include <memory>
 
 namespace {
@@ -28,13 +31,6 @@ namespace {
 const QString kLogin = QStringLiteral("kunde");
 const QString kPassword = QStringLiteral("geheim");
 const QByteArray kPath = "/logs/traffic.html";
-const QString kFailureStatus = QString::fromUtf8(" Daten können nicht ausgewertet werden");
-const QString kFailureMessage = QString::fromUtf8(
-    "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\r\rBitte "
-    "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.");
-const TrafficRows kWorkedRows {
-    {"april 2004", 12.0f}, {"mai 2004", 987.0f}, {"juni 2004", 1234.56f}};
-
 QString IniPath()
 {
     return AppPath() + QStringLiteral("Quorvane.INI");

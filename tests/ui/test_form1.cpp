@@ -1,9 +1,9 @@
-#include "core/app_path.h"
-#include "core/ini_file.h"
-#include "core/product.h"
-#include "core/program_state.h"
-#include "core/scramble.h"
-#include "core/settings_store.h"
+#include "core/program/app_path.h"
+#include "core/program/product.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/settings/settings_store.h"
+#include "core/window/program_state.h"
 #include "platform/autostart.h"
 #include "support/autostart_place.h"
 #include "support/fake_connection_probe.h"
@@ -12,8 +12,8 @@
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/clickable_image.h"
 #include "ui/form1.h"
+#include "ui/widgets/clickable_image.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <memory>
 

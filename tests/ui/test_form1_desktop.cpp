@@ -1,5 +1,5 @@
-#include "core/settings_keys.h"
-#include "core/settings_store.h"
+#include "core/settings/settings_keys.h"
+#include "core/settings/settings_store.h"
 #include "net/traffic_query.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"

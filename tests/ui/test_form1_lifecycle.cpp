@@ -1,8 +1,8 @@
-#include "core/app_path.h"
-#include "core/ini_file.h"
-#include "core/program_state.h"
-#include "core/scramble.h"
-#include "core/settings_store.h"
+#include "core/program/app_path.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/settings/settings_store.h"
+#include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "support/fake_connection_probe.h"
 #include "support/form1_run.h"
@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+
 #include <memory>
 
 namespace {

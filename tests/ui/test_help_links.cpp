@@ -1,4 +1,4 @@
-#include "core/app_path.h"
+#include "core/program/app_path.h"
 #include "support/isolated_home.h"
 #include "support/recording_prompts.h"
 #include "support/url_recorder.h"

@@ -1,9 +1,9 @@
-#include "core/about_texts.h"
+#include "core/program/about_texts.h"
 #include "support/isolated_home.h"
 #include "support/running_os_version.h"
 #include "support/url_recorder.h"
 #include "ui/info_form.h"
-#include "ui/wrapping_button.h"
+#include "ui/widgets/wrapping_button.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/page_evaluation.h"
+#include "core/evaluation/page_evaluation.h"
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
 
@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QOpenGLContext>
 #include <QValueAxis>
+
 #include <limits>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "core/placement_rules.h"
-#include "core/settings_store.h"
+#include "core/geometry/placement_rules.h"
+#include "core/settings/settings_store.h"
 #include "support/isolated_home.h"
 #include "ui/window_placement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/chart_data.h"
+#include "core/chart/chart_data.h"
 
 class Q3DBars;
 class QWidget;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/axis_scale.h"
-#include "core/chart_data.h"
+#include "core/chart/axis_scale.h"
+#include "core/chart/chart_data.h"
 
 #include <QWidget>
 

@@ -13,6 +13,7 @@
 #include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QValueAxis>
+
 #include <algorithm>
 #include <cmath>
 

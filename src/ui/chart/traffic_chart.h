@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/chart_data.h"
-#include "core/traffic_row.h"
+#include "core/chart/chart_data.h"
+#include "core/evaluation/traffic_row.h"
 
 #include <QWidget>
+
 #include <memory>
 
 class QCategoryAxis;

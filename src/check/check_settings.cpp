@@ -1,0 +1,95 @@
+#include "check/check_settings.h"
+
+#include "check/check_options.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings_keys.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A password file is a line, not a document.
+constexpr qint64 kMaxPasswordFileBytes = 64 * 1024;
+
+LoadedCheckSettings Failure(const QString& error)
+{
+    LoadedCheckSettings loaded;
+    loaded.error = error;
+    return loaded;
+}
+
+std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Die Passwortdatei kann nicht gelesen werden: %1").arg(path);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(kMaxPasswordFileBytes);
+    const qsizetype end = bytes.indexOf('\n');
+    QString password = QString::fromUtf8(end < 0 ? bytes : bytes.first(end));
+    if (password.endsWith(QLatin1Char('\r')))
+        password.chop(1);
+    if (password.isEmpty()) {
+        *error = QStringLiteral("Die Passwortdatei %1 enthält kein Passwort in ihrer ersten Zeile.")
+                     .arg(path);
+        return std::nullopt;
+    }
+    return password;
+}
+
+LoadedCheckSettings FromIni(const QString& iniFile, bool named)
+{
+    if (!QFileInfo(iniFile).isFile() || !QFileInfo(iniFile).isReadable()) {
+        return Failure(named
+                ? QStringLiteral("Die INI-Datei kann nicht gelesen werden: %1").arg(iniFile)
+                : QStringLiteral("Keine gespeicherten Einstellungen gefunden: %1 gibt es nicht. "
+                                 "Bitte Quorvane einmal einrichten, --ini DATEI oder -H, -l und "
+                                 "--limit angeben.")
+                      .arg(iniFile));
+    }
+    LoadedCheckSettings loaded;
+    CheckSettings& settings = loaded.settings;
+    settings.domain = StoredField(DomainField, iniFile);
+    settings.limit = StoredField(LimitField, iniFile);
+    settings.login = StoredField(LoginField, iniFile);
+    settings.password = StoredField(PasswordField, iniFile);
+    if (settings.domain.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty())
+        loaded.error
+            = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
+    return loaded;
+}
+
+} // namespace
+
+LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
+    const std::optional<QString>& environmentPassword)
+{
+    LoadedCheckSettings loaded;
+    if (options.SettingsFromOptions()) {
+        CheckSettings& settings = loaded.settings;
+        settings.domain = options.domain.value_or(QString());
+        settings.login = options.login.value_or(QString());
+        settings.limit = options.limit.value_or(QString());
+        if (!options.passwordFile.isEmpty()) {
+            QString error;
+            const std::optional<QString> password = ReadPasswordFile(options.passwordFile, &error);
+            if (!password)
+                return Failure(error);
+            settings.password = *password;
+        } else if (environmentPassword && !environmentPassword->isEmpty()) {
+            settings.password = *environmentPassword;
+        } else {
+            return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder die "
+                                          "Umgebungsvariable QUORVANE_PASSWORD angeben."));
+        }
+        if (settings.domain.isEmpty() || settings.login.isEmpty())
+            loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
+    } else {
+        const bool named = !options.iniFile.isEmpty();
+        loaded = FromIni(named ? options.iniFile : IniFileForReading(appPath), named);
+    }
+    loaded.settings.proxy = StoredProxyRule();
+    return loaded;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/settings/stored_options.h"
+
+#include <QString>
+
+#include <optional>
+
+struct CheckOptions;
+
+// The four settings fields and the proxy, as the headless check uses them.
+struct CheckSettings
+{
+    QString domain;
+    QString limit; // the limit field's text
+    QString login;
+    QString password;
+    StoredProxy proxy;
+};
+
+// The settings, or a message in German on why there are none. The message never holds the
+// password.
+struct LoadedCheckSettings
+{
+    CheckSettings settings;
+    QString error;
+};
+
+// From the command line (with the password from --password-file or the environment), from
+// --ini, or from the INI the window uses beside appPath. Only reads: no file or folder is
+// created or changed. The proxy comes from the per-user store in every case.
+LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
+    const std::optional<QString>& environmentPassword);

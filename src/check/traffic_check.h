@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/evaluation/traffic_outcome.h"
+
+#include <QString>
+
+struct CheckSettings;
+
+// One run of the headless check: the query's outcome and, when it found no figures, why not.
+struct TrafficCheckRun
+{
+    TrafficOutcome outcome;
+    QString cause; // never holds the password
+};
+
+// Fetches and evaluates the statistics page as the window does, and waits for the outcome,
+// at most timeoutSeconds from start to end. Needs a QCoreApplication.
+TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSeconds);

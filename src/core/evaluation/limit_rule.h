@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The limit field as a number: only "." is a decimal point, no number gives 0. Nothing when
+// the number lies beyond single precision: the chart and the warning could not show it.
+std::optional<float> LimitFromField(const QString& fieldText);
+
+// True when the traffic lies above 90 % of the limit (the product taken in single precision;
+// equality does not count).
+bool ExceedsWarningThreshold(float traffic, float limit);
+
+// A single-precision number as the user reads it: shortest form, at most seven significant
+// digits, the locale's decimal separator, no group separator.
+QString SingleNumberText(float value, const QLocale& locale = QLocale::system());

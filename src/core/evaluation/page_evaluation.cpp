@@ -1,0 +1,372 @@
+#include "core/evaluation/page_evaluation.h"
+
+#include "core/evaluation/number_conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+// One pass over the page, without making the lower-cased copy, the table copy and the lists
+// of tags, rows and cells that the step-by-step form needs (page_evaluation_reference.cpp).
+// It gives the same result for every page; the fuzzer compares the two.
+//
+// The step-by-step form matches its patterns in a "working text": the page lower-cased, with
+// every CR and LF removed. Here the page itself is read, with line breaks skipped and ASCII
+// letters folded. Every pattern character is ASCII, and the only characters outside ASCII
+// whose lower case holds an ASCII letter are U+212A (k, in no pattern) and U+0130 (i followed
+// by a combining dot, which breaks any match), so a non-ASCII code unit never matches.
+
+namespace {
+
+char16_t Folded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+bool IsLineBreak(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// The ASCII characters the table reading stops at; with the marker still to be found, its
+// first letter too.
+constexpr std::array<bool, 128> StopCharacters(bool withMarker)
+{
+    std::array<bool, 128> stops {};
+    stops['<'] = stops['>'] = stops['\r'] = stops['\n'] = stops['\t'] = true;
+    stops['t'] = stops['T'] = withMarker;
+    return stops;
+}
+constexpr std::array<bool, 128> kTableStops = StopCharacters(false);
+constexpr std::array<bool, 128> kTableAndMarkerStops = StopCharacters(true);
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// A stretch [begin, end) of the page whose characters all belong to one cell.
+struct Run
+{
+    qsizetype begin;
+    qsizetype end;
+};
+
+// Collects the text of the table, already free of tags, and turns it into rows: a row end
+// closes a row, a cell end a cell. Rows 0 and 1 are the headings; every later row that is
+// closed is a month. What follows the last row end is never closed and so never read.
+class RowCollector
+{
+public:
+    explicit RowCollector(const char16_t* page)
+        : m_page(page)
+    { }
+
+    void Text(qsizetype begin, qsizetype end)
+    {
+        if (m_row < 2 || m_cell > 1 || begin == end)
+            return;
+        std::vector<Run>& runs = m_cell == 0 ? m_label : m_second;
+        if (!runs.empty() && runs.back().end == begin)
+            runs.back().end = end;
+        else
+            runs.push_back({begin, end});
+    }
+
+    void CellEnd()
+    {
+        if (m_row >= 2 && m_cell < 2)
+            ++m_cell;
+    }
+
+    // False when the page cannot be evaluated after all: a month without a second cell or
+    // with a traffic beyond single precision, or more months than the chart takes.
+    bool RowEnd()
+    {
+        if (m_row >= 2) {
+            if (!HasSecondCell() || m_rows.size() == kMaxTrafficRows)
+                return false;
+            const float traffic = Traffic();
+            if (!std::isfinite(traffic))
+                return false;
+            m_rows.append(TrafficRow {Lowered(m_label), traffic});
+            m_label.clear();
+            m_second.clear();
+            m_cell = 0;
+        }
+        ++m_row;
+        return true;
+    }
+
+    TrafficRows TakeRows() { return std::move(m_rows); }
+
+private:
+    // Two cell ends make a second cell; after one cell end, the rest of the row must hold
+    // more than white space.
+    bool HasSecondCell() const
+    {
+        if (m_cell >= 2)
+            return true;
+        if (m_cell == 0)
+            return false;
+        for (const Run& run : m_second) {
+            for (qsizetype i = run.begin; i < run.end; ++i) {
+                if (!QChar(m_page[i]).isSpace())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The runs joined and lower-cased as the whole page would be: surrogates that only meet
+    // once something between them is dropped do not form a pair there, so each run is
+    // lower-cased on its own where two runs would join such halves.
+    QString Lowered(const std::vector<Run>& runs) const
+    {
+        if (runs.size() == 1)
+            return QString(
+                reinterpret_cast<const QChar*>(m_page + runs[0].begin), runs[0].end - runs[0].begin)
+                .toLower();
+        QString text;
+        qsizetype size = 0;
+        for (const Run& run : runs)
+            size += run.end - run.begin;
+        text.reserve(size);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r > 0 && IsHighSurrogate(m_page[runs[r - 1].end - 1])
+                && IsLowSurrogate(m_page[runs[r].begin]))
+                return LoweredRunByRun(runs);
+            text.append(reinterpret_cast<const QChar*>(m_page + runs[r].begin),
+                runs[r].end - runs[r].begin);
+        }
+        return std::move(text).toLower();
+    }
+
+    // The second cell in German notation ("." groups thousands, "," separates the decimals)
+    // read as a number. Not lower-cased: the number reading ignores letter case, and no
+    // letter lower-cases to a digit, sign, point or blank.
+    float Traffic()
+    {
+        m_number.resize(0); // keeps the buffer from the row before
+        for (const Run& run : m_second) {
+            for (qsizetype i = run.begin; i < run.end; ++i) {
+                const char16_t c = m_page[i];
+                if (c != u'.')
+                    m_number.append(QChar(c == u',' ? u'.' : c));
+            }
+        }
+        return ValQX(m_number);
+    }
+
+    QString LoweredRunByRun(const std::vector<Run>& runs) const
+    {
+        QString text;
+        for (const Run& run : runs)
+            text += QString(reinterpret_cast<const QChar*>(m_page + run.begin), run.end - run.begin)
+                        .toLower();
+        return text;
+    }
+
+    const char16_t* m_page;
+    qsizetype m_row = 0;
+    int m_cell = 0; // 0, 1, or 2 for any later cell
+    std::vector<Run> m_label;
+    std::vector<Run> m_second;
+    QString m_number;
+    TrafficRows m_rows;
+};
+
+class PageScanner
+{
+public:
+    explicit PageScanner(const QString& page)
+        : m_page(reinterpret_cast<const char16_t*>(page.constData()))
+        , m_size(page.size())
+        , m_rows(m_page)
+    { }
+
+    std::optional<PageEvaluation> Evaluate()
+    {
+        const qsizetype start = FindTableStart();
+        if (start < 0 || !ReadTable(start))
+            return std::nullopt;
+        if (!m_marker)
+            FindMarker(m_position);
+        if (!m_marker)
+            return std::nullopt;
+
+        PageEvaluation result;
+        result.rows = m_rows.TakeRows();
+        if (result.rows.isEmpty())
+            return std::nullopt;
+        // The page lists the newest month first; the chart wants the oldest first.
+        std::reverse(result.rows.begin(), result.rows.end());
+        result.currentTraffic = result.rows.constLast().traffic;
+        return result;
+    }
+
+private:
+    enum class Separator { None, Row, Cell };
+
+    // Whether the working text goes on with the pattern at page index from; end is then
+    // the page index just after it.
+    bool Continues(qsizetype from, std::string_view pattern, qsizetype* end = nullptr) const
+    {
+        qsizetype i = from;
+        for (const char expected : pattern) {
+            while (i < m_size && IsLineBreak(m_page[i]))
+                ++i;
+            if (i == m_size || Folded(m_page[i]) != char16_t(expected))
+                return false;
+            ++i;
+        }
+        if (end)
+            *end = i;
+        return true;
+    }
+
+    void CheckMarker(qsizetype i)
+    {
+        if (!m_marker && Folded(m_page[i]) == u't' && Continues(i + 1, "raffic-auswertung"))
+            m_marker = true;
+    }
+
+    void FindMarker(qsizetype from)
+    {
+        for (qsizetype i = from; i < m_size && !m_marker; ++i)
+            CheckMarker(i);
+    }
+
+    // The page index of the first "<table", or -1 when there is none or a "</table" comes
+    // first (the table text is empty then).
+    qsizetype FindTableStart()
+    {
+        for (qsizetype i = 0; i < m_size; ++i) {
+            if (m_page[i] == u'<') {
+                if (Continues(i + 1, "table"))
+                    return i;
+                if (Continues(i + 1, "/table"))
+                    return -1;
+            } else {
+                CheckMarker(i);
+            }
+        }
+        return -1;
+    }
+
+    // A row or cell end at the "<" at page index i; end is then the index just after it.
+    Separator SeparatorAt(qsizetype i, qsizetype* end) const
+    {
+        if (Continues(i + 1, "/tr>", end))
+            return Separator::Row;
+        if (Continues(i + 1, "/th>", end) || Continues(i + 1, "/td>", end))
+            return Separator::Cell;
+        return Separator::None;
+    }
+
+    bool Emit(Separator separator)
+    {
+        if (separator == Separator::Row)
+            return m_rows.RowEnd();
+        m_rows.CellEnd();
+        return true;
+    }
+
+    // A piece that met no ">" before the next tag is text as a whole (the tag splitting
+    // keeps it); it can hold no "<" but those of row and cell ends.
+    bool Replay(qsizetype begin, qsizetype end)
+    {
+        qsizetype runBegin = begin;
+        for (qsizetype i = begin; i < end; ++i) {
+            const char16_t c = m_page[i];
+            if (!IsLineBreak(c) && c != u'<' && c != u'\t')
+                continue;
+            m_rows.Text(runBegin, i);
+            if (c == u'\t') {
+                m_rows.CellEnd();
+            } else if (c == u'<') {
+                qsizetype separatorEnd = i + 1;
+                if (!Emit(SeparatorAt(i, &separatorEnd)))
+                    return false;
+                i = separatorEnd - 1;
+            }
+            runBegin = i + 1;
+        }
+        m_rows.Text(runBegin, end);
+        return true;
+    }
+
+    // Reads the table from its "<table" up to the first "</table". The tag splitting cuts the
+    // table at every "<" into pieces; in a piece, what lies before the first ">" is the tag,
+    // what lies between the first and a second ">" the text, and the rest is dropped.
+    bool ReadTable(qsizetype start)
+    {
+        enum class Piece { BeforeClose, Text, Dropped };
+        Piece piece = Piece::BeforeClose;
+        qsizetype pieceBegin = start + 1;
+        qsizetype runBegin = 0;
+        for (qsizetype i = start + 1; i < m_size; ++i) {
+            // Most characters only go on a run of tag or text.
+            const std::array<bool, 128>& stops = m_marker ? kTableStops : kTableAndMarkerStops;
+            while (i < m_size && (m_page[i] >= 128 || !stops[m_page[i]]))
+                ++i;
+            if (i == m_size)
+                break;
+            const char16_t c = m_page[i];
+            if (c == u't' || c == u'T') {
+                CheckMarker(i);
+                continue;
+            }
+            if (piece == Piece::Text)
+                m_rows.Text(runBegin, i);
+            runBegin = i + 1;
+            if (c == u'\t') {
+                // A tab of the page's own separates cells just as a cell end does.
+                if (piece == Piece::Text)
+                    m_rows.CellEnd();
+            } else if (c == u'>') {
+                piece = piece == Piece::BeforeClose ? Piece::Text : Piece::Dropped;
+            } else if (c == u'<') {
+                qsizetype end = i + 1;
+                if (Continues(i + 1, "/table", &end)) {
+                    m_position = end;
+                    return piece != Piece::BeforeClose || Replay(pieceBegin, i);
+                }
+                const Separator separator = SeparatorAt(i, &end);
+                if (separator != Separator::None) {
+                    if (piece == Piece::Text && !Emit(separator))
+                        return false;
+                    i = end - 1;
+                    runBegin = end;
+                    continue;
+                }
+                if (piece == Piece::BeforeClose && !Replay(pieceBegin, i))
+                    return false;
+                piece = Piece::BeforeClose;
+                pieceBegin = i + 1;
+            }
+        }
+        return false; // no "</table"
+    }
+
+    const char16_t* m_page;
+    qsizetype m_size;
+    RowCollector m_rows;
+    bool m_marker = false;
+    qsizetype m_position = 0;
+};
+
+} // namespace
+
+std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page)
+{
+    return PageScanner(page).Evaluate();
+}

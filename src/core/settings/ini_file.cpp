@@ -1,0 +1,189 @@
+#include "core/settings/ini_file.h"
+
+#include "core/program/app_path.h"
+#include "core/program/product.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr qsizetype kMaxValueLength = 32766;
+
+QString& CurrentPath()
+{
+    static QString path;
+    return path;
+}
+
+void TakePath(const QString& path)
+{
+    if (!path.isEmpty())
+        CurrentPath() = path;
+}
+
+QString Entry(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A link in the file's place could send the password anywhere (its target is written, and
+// created with the default rights); the lstat of QFileInfo sees the link itself, dangling or not.
+bool IsLink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+// The file holds the password, so it is born readable and writable by its owner only; there
+// is no moment at which it has wider rights. NewOnly also refuses a link that appeared in the
+// meantime.
+bool CreatePrivateFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+}
+
+bool OwnedByThisUser(const QFileInfo& info)
+{
+#if defined(Q_OS_UNIX)
+    return info.ownerId() == uint(geteuid());
+#else
+    // Folder owners are not told apart here; writability decides alone.
+    Q_UNUSED(info);
+    return true;
+#endif
+}
+
+// QSettings guards every write with "<file>.lock". A writer killed between creating that file
+// and writing its process id into it leaves a lock whose owner cannot be told; QSettings then
+// waits 30 s for it to go stale, and the window hangs that long at the first change. Such a
+// lock is taken over here after 2 s already; a lock of a live writer is waited for as before.
+void ClearBrokenLock(const QString& path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(2000);
+    if (lock.tryLock(3000))
+        lock.unlock();
+}
+
+bool FolderWritable(const QString& folder)
+{
+    // Creating a file tells more than the permission bits: root may write anywhere the bits
+    // forbid, but not below a plain file, on a read-only mount or in /proc. The temporary
+    // file has a unique name and removes itself.
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral(".quorvane-write-probe-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+QString CurrentIniPath()
+{
+    return CurrentPath();
+}
+
+QString ReadIniValue(
+    const QString& section, const QString& key, const QString& defaultValue, const QString& path)
+{
+    TakePath(path);
+    if (CurrentPath().isEmpty() || IsLink(CurrentPath()) || !QFileInfo(CurrentPath()).isFile())
+        return defaultValue;
+    const QSettings ini(CurrentPath(), QSettings::IniFormat);
+    const QVariant value = ini.value(Entry(section, key));
+    if (!value.isValid())
+        return defaultValue;
+    // A hand-edited value with an unquoted comma comes back as a list; keep it as text.
+    QString text = value.typeId() == QMetaType::QStringList
+        ? value.toStringList().join(QStringLiteral(", "))
+        : value.toString();
+    text.truncate(kMaxValueLength);
+    return text;
+}
+
+bool WriteIniValue(
+    const QString& section, const QString& key, const QString& value, const QString& path)
+{
+    TakePath(path);
+    const QString file = CurrentPath();
+    if (file.isEmpty() || IsLink(file))
+        return false;
+    const QFileInfo info(file);
+    // What this run cannot read it must not replace: the other keys would be lost.
+    if (info.exists() && (!info.isFile() || !info.isReadable()))
+        return false;
+    if (!CreatePrivateFile(file) || IsLink(file))
+        return false;
+    ClearBrokenLock(file);
+    QSettings ini(file, QSettings::IniFormat);
+    // The file is replaced as a whole, so it is never seen half written. Only when the folder
+    // refuses the replacement file (a prepared file beside a program in a locked folder) is
+    // the file written in place.
+    ini.setAtomicSyncRequired(false);
+    ini.setValue(Entry(section, key), value);
+    ini.sync();
+    if (ini.status() == QSettings::AccessError)
+        return false;
+    // Whatever rights the file had before (an older copy, a hand-made file), it holds the
+    // password from now on.
+    constexpr QFileDevice::Permissions kUserBits
+        = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if (!IsLink(file) && (QFile::permissions(file) & ~kUserBits) != kOwnerOnly)
+        QFile::setPermissions(file, kOwnerOnly);
+    return true;
+}
+
+QString IniFilePath(const QString& appPath)
+{
+    if (!appPath.isEmpty()) {
+        const QString besideProgram = appPath + kIniFileName;
+        const QFileInfo file(besideProgram);
+        // A file this user cannot read or write (another user's, say root's after one run
+        // as root) would show empty fields and swallow every change.
+        const bool usable = file.isSymLink() ? false
+            : file.exists() ? file.isFile() && file.isReadable() && file.isWritable()
+                            : OwnedByThisUser(QFileInfo(appPath)) && FolderWritable(appPath);
+        if (usable)
+            return besideProgram;
+    }
+    return IniFileInConfigFolder();
+}
+
+QString IniFileForReading(const QString& appPath)
+{
+    if (!appPath.isEmpty()) {
+        const QString besideProgram = appPath + kIniFileName;
+        // The permission bits instead of a probe file: a reader leaves no trace in the folder.
+        if (QFileInfo(besideProgram).isFile() || QFileInfo(appPath).isWritable())
+            return besideProgram;
+    }
+    return IniFileInConfigFolder();
+}
+
+QString IniFileInConfigFolder()
+{
+    const QString configFolder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + kMakerName + QLatin1Char('/') + kProductName + QLatin1Char('/');
+    return QDir::toNativeSeparators(configFolder) + kIniFileName;
+}
+
+QString IniFilePath()
+{
+    return IniFilePath(AppPath());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// Indices of the main window's command buttons `Btn`; the gaps are as on the design.
+enum ButtonIndex {
+    CheckButton = 0, // "&Prüfen"
+    HideButton = 1, // "&Ausblenden"
+    InfoButton = 20, // "&Info"
+    HelpButton = 21, // "&Hilfe"
+    EndButton = 22, // "&Ende"
+};

@@ -1,0 +1,520 @@
+#include "core/program/product.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/scramble.h"
+#include "core/settings/settings_store.h"
+#include "support/isolated_home.h"
+#include "support/loopback_http_proxy.h"
+#include "support/loopback_http_server.h"
+#include "support/test_files.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kProgram = QStringLiteral(QUORVANE_CHECK_PROGRAM);
+const QString kLogin = QStringLiteral("kunde");
+const QString kPassword = QStringLiteral("geheim-Pw7");
+const QByteArray kPath = "/logs/traffic.html";
+
+struct CheckRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A statistics page whose current month has the given traffic cell.
+QByteArray StatisticsPage(const QByteArray& current)
+{
+    return "<html><body><h1>Traffic-Auswertung</h1><table>"
+           "<tr><th colspan=\"2\">Traffic</th></tr><tr><th>Monat</th><th>MB</th></tr>"
+           "<tr><td>Dezember 2026</td><td>"
+        + current
+        + " MB</td></tr>"
+          "<tr><td>November 2026</td><td>17,5 MB</td></tr></table></body></html>";
+}
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The environment of a cron job on a server: no display, no proxy from the environment.
+QProcessEnvironment HeadlessEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "http_proxy", "HTTP_PROXY", "https_proxy",
+            "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY", "QUORVANE_PASSWORD"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+// The folder and everything below it, with size and time of change.
+QStringList Snapshot(const QString& folder)
+{
+    const QFileInfo self(folder);
+    QStringList entries {
+        folder + QLatin1Char(' ') + QString::number(self.lastModified().toMSecsSinceEpoch())};
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << info.filePath() + QLatin1Char(' ') + QString::number(info.size())
+                + QLatin1Char(' ') + QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries;
+}
+
+// Prometheus text format, read strictly: HELP and TYPE once per metric and before its
+// samples, samples with the one label domain. Gives value per metric, and the label value.
+struct PrometheusSamples
+{
+    QMap<QString, double> values;
+    QString domain;
+    QString error;
+};
+
+PrometheusSamples ParsePrometheus(const QString& text)
+{
+    static const QRegularExpression help(
+        QStringLiteral(R"(^# HELP ([a-zA-Z_:][a-zA-Z0-9_:]*) \S.*$)"));
+    static const QRegularExpression type(
+        QStringLiteral(R"(^# TYPE ([a-zA-Z_:][a-zA-Z0-9_:]*) gauge$)"));
+    static const QRegularExpression sample(QStringLiteral(
+        R"re(^([a-zA-Z_:][a-zA-Z0-9_:]*)\{domain="((?:[^"\\\n]|\\[\\"n])*)"\} (\S+)$)re"));
+    PrometheusSamples parsed;
+    if (!text.endsWith(QLatin1Char('\n'))) {
+        parsed.error = QStringLiteral("no final line feed");
+        return parsed;
+    }
+    QSet<QString> helped;
+    QSet<QString> typed;
+    for (const QString& line : text.chopped(1).split(QLatin1Char('\n'))) {
+        QRegularExpressionMatch match;
+        if ((match = help.match(line)).hasMatch()) {
+            if (helped.contains(match.captured(1)) || typed.contains(match.captured(1)))
+                parsed.error = QStringLiteral("HELP out of order: ") + line;
+            helped.insert(match.captured(1));
+        } else if ((match = type.match(line)).hasMatch()) {
+            if (typed.contains(match.captured(1)) || parsed.values.contains(match.captured(1)))
+                parsed.error = QStringLiteral("TYPE out of order: ") + line;
+            typed.insert(match.captured(1));
+        } else if ((match = sample.match(line)).hasMatch()) {
+            bool ok = false;
+            const double value = match.captured(3).toDouble(&ok);
+            if (!ok || !typed.contains(match.captured(1))
+                || parsed.values.contains(match.captured(1)))
+                parsed.error = QStringLiteral("bad sample: ") + line;
+            parsed.values.insert(match.captured(1), value);
+            QString domain = match.captured(2);
+            domain.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            domain.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            domain.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            parsed.domain = domain;
+        } else {
+            parsed.error = QStringLiteral("not a line of the format: ") + line;
+        }
+        if (!parsed.error.isEmpty())
+            break;
+    }
+    return parsed;
+}
+
+} // namespace
+
+class QuorvaneCheckTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pluginLines_data();
+    void pluginLines();
+    void unknownCarriesTheCause_data();
+    void unknownCarriesTheCause();
+    void jsonReadsBack();
+    void prometheusReadsBack();
+    void storedSettingsAreOnlyRead();
+    void iniOptionAndPasswordSources();
+    void passwordIsRefusedOnTheCommandLine();
+    void storedProxyRuleApplies();
+    void helpAndVersion();
+    void linksNoGuiLibrary();
+
+private:
+    CheckRun Run(const QStringList& arguments,
+        const QProcessEnvironment& environment = HeadlessEnvironment(),
+        const QString& program = kProgram);
+    // Settings from the command line, the password from a file.
+    QStringList Options(const QString& limit, const QString& domain = {});
+    void WriteIni(const QString& path, const QString& limit);
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    QTemporaryDir m_dir;
+    QString m_passwordFile;
+};
+
+void QuorvaneCheckTest::initTestCase()
+{
+    QVERIFY(QFileInfo(kProgram).isExecutable());
+    QVERIFY(m_dir.isValid());
+    m_passwordFile = m_dir.filePath(QStringLiteral("password"));
+    QFile file(m_passwordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kPassword.toUtf8() + "\n");
+}
+
+void QuorvaneCheckTest::init()
+{
+    m_server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(m_server->Listen());
+    m_server->RequireCredentials(kLogin, kPassword);
+    m_server->SetReply(
+        kPath, CannedReply::Page(TestDataFile(QStringLiteral("worked_example.html"))));
+}
+
+void QuorvaneCheckTest::cleanup()
+{
+    m_server.reset();
+    // The per-user store of this test's home: a proxy stored by one case stays with it.
+    QFile::remove(QDir::homePath() + QStringLiteral("/.config/Velmorin Software/Quorvane.conf"));
+}
+
+CheckRun QuorvaneCheckTest::Run(
+    const QStringList& arguments, const QProcessEnvironment& environment, const QString& program)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QEventLoop loop;
+    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    // The server lives in this process, so the wait keeps its event loop turning.
+    process.start(program, arguments);
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    CheckRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList QuorvaneCheckTest::Options(const QString& limit, const QString& domain)
+{
+    return {QStringLiteral("-H"), domain.isEmpty() ? m_server->Authority() : domain,
+        QStringLiteral("-l"), kLogin, QStringLiteral("--limit"), limit,
+        QStringLiteral("--password-file"), m_passwordFile};
+}
+
+void QuorvaneCheckTest::WriteIni(const QString& path, const QString& limit)
+{
+    const QStringList values {m_server->Authority(), limit, kLogin, kPassword};
+    for (int i = 0; i < values.size(); ++i)
+        WriteIniValue(kIniSection, QString::number(i), ScrambleText(values[i], true), path);
+}
+
+void QuorvaneCheckTest::pluginLines_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("thresholds");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+
+    const QByteArray worked = TestDataFile(QStringLiteral("worked_example.html"));
+    QTest::newRow("above 90 %") << worked << "1300" << QStringList() << 1
+                                << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+                                   "| traffic=1234.56MB;1170;1300;0 limit=1300MB";
+    QTest::newRow("below 90 %") << worked << "1372" << QStringList() << 0
+                                << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (90.0 %) "
+                                   "| traffic=1234.56MB;1234.8;1372;0 limit=1372MB";
+    QTest::newRow("above 100 %") << worked << "1200" << QStringList() << 2
+                                 << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1200 MB "
+                                    "(102.9 %) | traffic=1234.56MB;1080;1200;0 limit=1200MB";
+    // The window's threshold: exactly 90 % is no warning, the least bit more is.
+    QTest::newRow("exactly 90 %") << StatisticsPage("900") << "1000" << QStringList() << 0
+                                  << "QUORVANE OK - dezember 2026: 900 MB of 1000 MB (90.0 %) "
+                                     "| traffic=900MB;900;1000;0 limit=1000MB";
+    QTest::newRow("just above 90 %")
+        << StatisticsPage("900,01") << "1000" << QStringList() << 1
+        << "QUORVANE WARNING - dezember 2026: 900.01 MB of 1000 MB (90.0 %) "
+           "| traffic=900.01MB;900;1000;0 limit=1000MB";
+    QTest::newRow("exactly 100 %") << StatisticsPage("1.000") << "1000" << QStringList() << 1
+                                   << "QUORVANE WARNING - dezember 2026: 1000 MB of 1000 MB "
+                                      "(100.0 %) | traffic=1000MB;900;1000;0 limit=1000MB";
+    QTest::newRow("thresholds in MB")
+        << worked << "1300" << QStringList {"-w", "1000MB", "--critical=1234.56mb"} << 1
+        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+           "| traffic=1234.56MB;1000;1234.56;0 limit=1300MB";
+    QTest::newRow("thresholds in per cent")
+        << worked << "1300" << QStringList {"-w", "50", "-c", "94.9%"} << 2
+        << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+           "| traffic=1234.56MB;650;1233.7;0 limit=1300MB";
+    QTest::newRow("limit 0") << StatisticsPage("12") << "0" << QStringList() << 2
+                             << "QUORVANE CRITICAL - dezember 2026: 12 MB of 0 MB "
+                                "| traffic=12MB;0;0;0 limit=0MB";
+}
+
+void QuorvaneCheckTest::pluginLines()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, thresholds);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    m_server->SetReply(kPath, CannedReply::Page(page));
+
+    const CheckRun run = Run(Options(limit) + thresholds);
+    QCOMPARE(run.out, line + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, QString());
+}
+
+void QuorvaneCheckTest::unknownCarriesTheCause_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("401") << "401"
+                         << "HTTP-Status 401 (Anmeldung abgelehnt";
+    QTest::newRow("404") << "404"
+                         << "HTTP-Status 404";
+    QTest::newRow("500") << "500"
+                         << "HTTP-Status 500 (Fehler des Servers)";
+    QTest::newRow("refused") << "refused"
+                             << "Verbindung abgelehnt";
+    QTest::newRow("time-out") << "time-out"
+                              << "Zeitüberschreitung";
+    QTest::newRow("not a statistics page") << "login page"
+                                           << "Keine Statistikseite";
+    QTest::newRow("invalid domain") << "bad domain"
+                                    << "Ungültige Adresse: Der Domain-Name";
+}
+
+void QuorvaneCheckTest::unknownCarriesTheCause()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, cause);
+    QString domain;
+    QStringList extra;
+    if (failure == QLatin1String("401"))
+        m_server->RequireCredentials(kLogin, QStringLiteral("anders"));
+    else if (failure == QLatin1String("404"))
+        m_server->SetReply(kPath, CannedReply::Status(404, "Not Found", "<html>weg</html>"));
+    else if (failure == QLatin1String("500"))
+        m_server->SetReply(kPath, CannedReply::Status(500, "Internal Server Error"));
+    else if (failure == QLatin1String("refused"))
+        domain = QStringLiteral("127.0.0.1:%1").arg(ClosedPort());
+    else if (failure == QLatin1String("time-out")) {
+        CannedReply stall;
+        stall.delivery = CannedReply::Delivery::Stall;
+        m_server->SetReply(kPath, stall);
+        extra = QStringList {QStringLiteral("-t"), QStringLiteral("1")};
+    } else if (failure == QLatin1String("login page"))
+        m_server->SetReply(
+            kPath, CannedReply::Page(TestDataFile(QStringLiteral("login_page.html"))));
+    else if (failure == QLatin1String("bad domain"))
+        domain = QStringLiteral("beispiel.de/pfad");
+
+    const CheckRun run = Run(Options(QStringLiteral("1300"), domain) + extra);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(
+        run.out.startsWith(QStringLiteral("QUORVANE UNKNOWN - ") + cause), qPrintable(run.out));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
+    QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+}
+
+void QuorvaneCheckTest::jsonReadsBack()
+{
+    CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
+    QCOMPARE(run.exitCode, 1);
+    QJsonParseError error;
+    QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(object.value("domain").toString(), m_server->Authority());
+    const QJsonArray months = object.value("months").toArray();
+    QCOMPARE(months.size(), 3);
+    const QStringList labels {"april 2004", "mai 2004", "juni 2004"};
+    const QList<double> megabytes {12, 987, 1234.56};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(months[i].toObject().value("label").toString(), labels[i]);
+        QCOMPARE(months[i].toObject().value("megabytes").toDouble(), megabytes[i]);
+    }
+    QCOMPARE(object.value("current").toDouble(), 1234.56);
+    QCOMPARE(object.value("limit").toDouble(), 1300.0);
+    QCOMPARE(object.value("percent").toDouble(), 95.0);
+    QCOMPARE(object.value("state").toString(), QStringLiteral("WARNING"));
+    QCOMPARE(object.value("warning").toDouble(), 1170.0);
+    QCOMPARE(object.value("critical").toDouble(), 1300.0);
+    QVERIFY(!object.contains("cause"));
+
+    m_server->SetReply(kPath, CannedReply::Status(404, "Not Found"));
+    run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
+    QCOMPARE(run.exitCode, 3);
+    object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(object.value("state").toString(), QStringLiteral("UNKNOWN"));
+    QVERIFY(object.value("cause").toString().startsWith(QStringLiteral("HTTP-Status 404")));
+    QVERIFY(object.value("months").toArray().isEmpty());
+    QVERIFY(object.value("current").isNull() && object.value("percent").isNull());
+    QCOMPARE(object.value("limit").toDouble(), 1300.0);
+}
+
+void QuorvaneCheckTest::prometheusReadsBack()
+{
+    CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--prometheus"));
+    QCOMPARE(run.exitCode, 1);
+    PrometheusSamples samples = ParsePrometheus(run.out);
+    QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
+    QCOMPARE(samples.domain, m_server->Authority());
+    QCOMPARE(samples.values.value("quorvane_traffic_megabytes"), 1234.56);
+    QCOMPARE(samples.values.value("quorvane_limit_megabytes"), 1300.0);
+    QCOMPARE(samples.values.value("quorvane_check_success", -1), 1.0);
+    QCOMPARE(samples.values.size(), 3);
+
+    run = Run(Options(QStringLiteral("1300"), QStringLiteral("127.0.0.1:%1").arg(ClosedPort()))
+        << QStringLiteral("--prometheus"));
+    QCOMPARE(run.exitCode, 3);
+    samples = ParsePrometheus(run.out);
+    QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
+    QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
+    QVERIFY(!samples.values.contains("quorvane_traffic_megabytes"));
+}
+
+// The window's INI beside the program, and the per-user store in the home folder: both read,
+// neither created, touched nor rewritten.
+void QuorvaneCheckTest::storedSettingsAreOnlyRead()
+{
+    const QString appFolder = m_dir.filePath(QStringLiteral("app"));
+    QVERIFY(QDir().mkpath(appFolder));
+    const QString program = appFolder + QStringLiteral("/quorvane-check");
+    QFile::remove(program);
+    QVERIFY(QFile::copy(kProgram, program));
+
+    QStringList before = Snapshot(appFolder) + Snapshot(QDir::homePath());
+    CheckRun run = Run({}, HeadlessEnvironment(), program);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(
+        run.out.contains(QStringLiteral("Keine gespeicherten Einstellungen")), qPrintable(run.out));
+    QCOMPARE(Snapshot(appFolder) + Snapshot(QDir::homePath()), before);
+
+    WriteIni(appFolder + QStringLiteral("/Quorvane.INI"), QStringLiteral("1300"));
+    SaveAppSetting(QStringLiteral("LAN"), QStringLiteral("1"));
+    before = Snapshot(appFolder) + Snapshot(QDir::homePath());
+    run = Run({}, HeadlessEnvironment(), program);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")), qPrintable(run.out));
+    QCOMPARE(Snapshot(appFolder) + Snapshot(QDir::homePath()), before);
+}
+
+void QuorvaneCheckTest::iniOptionAndPasswordSources()
+{
+    const QString ini = m_dir.filePath(QStringLiteral("elsewhere.ini"));
+    WriteIni(ini, QStringLiteral("1372"));
+    CheckRun run = Run({QStringLiteral("--ini"), ini});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE OK - juni 2004")), qPrintable(run.out));
+
+    run = Run({QStringLiteral("--ini"), m_dir.filePath(QStringLiteral("missing.ini"))});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.contains(QStringLiteral("kann nicht gelesen werden")), qPrintable(run.out));
+
+    // The password from the environment when there is no password file.
+    QStringList options = Options(QStringLiteral("1300")).mid(0, 6);
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_PASSWORD"), kPassword);
+    run = Run(options, environment);
+    QCOMPARE(run.exitCode, 1);
+
+    run = Run(options);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.contains(QStringLiteral("Kein Passwort")), qPrintable(run.out));
+
+    // A password file with Windows line ends reads as the same password.
+    const QString crlf = m_dir.filePath(QStringLiteral("password-crlf"));
+    QFile file(crlf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kPassword.toUtf8() + "\r\nzweite Zeile\r\n");
+    file.close();
+    run = Run(options << QStringLiteral("--password-file") << crlf);
+    QCOMPARE(run.exitCode, 1);
+}
+
+void QuorvaneCheckTest::passwordIsRefusedOnTheCommandLine()
+{
+    const CheckRun run = Run(
+        Options(QStringLiteral("1300")).mid(0, 6) << QStringLiteral("--password") << kPassword);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.contains(QStringLiteral("QUORVANE_PASSWORD")), qPrintable(run.out));
+    QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+    QVERIFY(m_server->Requests().isEmpty());
+}
+
+// As in the window, the stored proxy is used only while "LAN" is ticked too.
+void QuorvaneCheckTest::storedProxyRuleApplies()
+{
+    LoopbackHttpProxy proxy;
+    QVERIFY(proxy.Listen());
+    SaveAppSetting(QStringLiteral("UseProxy"), QStringLiteral("1"));
+    SaveAppSetting(QStringLiteral("ProxyName"), QStringLiteral("127.0.0.1"));
+    SaveAppSetting(QStringLiteral("ProxyPort"), int(proxy.Port()));
+
+    SaveAppSetting(QStringLiteral("LAN"), QStringLiteral("0"));
+    CheckRun run = Run(Options(QStringLiteral("1300")));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(proxy.Forwarded().size(), 0);
+
+    SaveAppSetting(QStringLiteral("LAN"), QStringLiteral("1"));
+    run = Run(Options(QStringLiteral("1300")));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(proxy.Forwarded().size(), 1);
+}
+
+void QuorvaneCheckTest::helpAndVersion()
+{
+    CheckRun run = Run({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: quorvane-check")));
+    QVERIFY(run.out.contains(QStringLiteral("--password-file")));
+    run = Run({QStringLiteral("-V")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(^quorvane-check \d+\.\d+\.\d+\n$)"))
+                 .match(run.out)
+                 .hasMatch(),
+        qPrintable(run.out));
+}
+
+// No Qt Gui, no widgets: the check starts where there is no display library at all.
+void QuorvaneCheckTest::linksNoGuiLibrary()
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {kProgram});
+    QVERIFY(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QStringLiteral("libQt6Network")), qPrintable(libraries));
+    for (const char* library : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libGL"})
+        QVERIFY2(!libraries.contains(QLatin1String(library)), library);
+}
+
+QUORVANE_TEST_MAIN(QuorvaneCheckTest, QCoreApplication)
+#include "test_quorvane_check.moc"

@@ -1,0 +1,71 @@
+#include "core/program/app_path.h"
+#include "core/settings/ini_file.h"
+#include "support/isolated_home.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSection = QStringLiteral("common");
+const QString kValue = QStringLiteral("Größe € \"zitiert\"");
+
+} // namespace
+
+// Where Quorvane.INI lives on Windows, against the file system it runs on (Wine in
+// `make test-windows`): beside the program when that works, else in the user's folder.
+class TestIniFileWin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void besideTheProgramInAWritableFolder()
+    {
+        QTemporaryDir folder;
+        const QString app = WithTrailingSeparator(folder.path());
+        const QString ini = IniFilePath(app);
+        QCOMPARE(ini, app + QStringLiteral("Quorvane.INI"));
+        QVERIFY2(!ini.contains('/'), qPrintable(ini)); // a Windows path throughout
+        QVERIFY(WriteIniValue(kSection, QStringLiteral("0"), kValue, ini));
+        QCOMPARE(ReadIniValue(kSection, QStringLiteral("0"), QString(), ini), kValue);
+        // Once there, the file stays the one chosen, for the window and for the check.
+        QCOMPARE(IniFilePath(app), ini);
+        QCOMPARE(IniFileForReading(app), ini);
+    }
+
+    void readOnlyFileBesideTheProgramFallsBackToTheUsersFolder()
+    {
+        QTemporaryDir folder;
+        const QString app = WithTrailingSeparator(folder.path());
+        const QString beside = app + QStringLiteral("Quorvane.INI");
+        QVERIFY(WriteIniValue(kSection, QStringLiteral("0"), QStringLiteral("alt"), beside));
+        QVERIFY(QFile::setPermissions(beside, QFileDevice::ReadOwner));
+
+        const QString ini = IniFilePath(app);
+        QCOMPARE(ini, IniFileInConfigFolder());
+        QVERIFY2(ini.endsWith(QStringLiteral("\\Velmorin Software\\Quorvane\\Quorvane.INI")),
+            qPrintable(ini));
+        QVERIFY(WriteIniValue(kSection, QStringLiteral("0"), kValue, ini));
+        QCOMPARE(ReadIniValue(kSection, QStringLiteral("0"), QString(), ini), kValue);
+        QCOMPARE(
+            ReadIniValue(kSection, QStringLiteral("0"), QString(), beside), QStringLiteral("alt"));
+        QFile::setPermissions(beside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void programFolderThatIsAFileFallsBack()
+    {
+        QTemporaryDir folder;
+        const QString notAFolder = WithTrailingSeparator(folder.path()) + QStringLiteral("datei");
+        {
+            QFile file(notAFolder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(IniFilePath(WithTrailingSeparator(notAFolder)), IniFileInConfigFolder());
+    }
+
+    void theProgramsOwnFolder()
+    {
+        QCOMPARE(IniFilePath(), AppPath() + QStringLiteral("Quorvane.INI"));
+    }
+};
+
+QUORVANE_TEST_MAIN(TestIniFileWin, QCoreApplication)
+#include "test_ini_file_win.moc"
