@@ -42,7 +42,8 @@ def main(root):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layer order core < net, platform < ui, check < app")
+        print(f"{len(faults)} fault(s): an include against the layer order core < net, platform < ui,"
+              " check < app, or a file outside the areas of core")
         return 1
     print("layers: every include goes downwards")
     return 0
