@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever building, running and testing Quorvane needs and
-# is not there yet. Does nothing when everything is installed.
+# is not there yet. Does nothing when everything is installed. With --deb also the tools of
+# `make deb` and `make test-deb`, which `make test` does not need.
 set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
@@ -18,6 +19,9 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 test_packages=(openssl xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool weston
     imagemagick clang libclang-rt-14-dev libbenchmark-dev curl time groff-base dbus-daemon
     at-spi2-core python3-pyatspi appstream desktop-file-utils python3-gi fonts-dejavu-core)
+# debhelper builds the packages, lintian checks them.
+deb_packages=(debhelper lintian)
+[ "${1:-}" = --deb ] || deb_packages=()
 
 missing() {
     local p
@@ -30,7 +34,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 need_build=$(missing "${build_packages[@]}")
-need_test=$(missing "${test_packages[@]}")
+need_test=$(missing "${test_packages[@]}" "${deb_packages[@]}")
 [ -z "$need_build$need_test" ] && exit 0
 
 export DEBIAN_FRONTEND=noninteractive
