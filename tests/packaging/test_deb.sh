@@ -78,7 +78,7 @@ export HOME=$work/home
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 sentinels=("$HOME/.config/Velmorin Software/Quorvane.conf"
     "$HOME/.config/Velmorin Software/Quorvane/Quorvane.INI"
-    "$HOME/.local/share/Velmorin Software/Quorvane/history.sqlite")
+    "$HOME/.local/share/quorvane/history.sqlite")
 for file in "${sentinels[@]}"; do
     mkdir -p "$(dirname "$file")"
     echo "vom Benutzer: $file" >"$file"
