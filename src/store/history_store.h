@@ -35,7 +35,9 @@ public:
     const QString& path() const { return m_path; }
 
     // Stores the sample; a sample in the same ten-minute slot of the domain is replaced by the
-    // later of the two, and samples of the domain older than 400 days go.
+    // later of the two, and samples of the domain older than 400 days go. A sample without time
+    // or domain, or with a traffic or limit that is not a number, is refused (ok false, no
+    // report). After a fresh start ok is true and the report says where the old file lies.
     HistoryStatus StoreSample(const HistorySample& sample);
     // The domain's samples (HistoryDomain()) from `from` on (all when invalid), oldest first.
     HistoryRead ReadSamples(const QString& domain, const QDateTime& from = QDateTime());
