@@ -7,9 +7,10 @@ set -euo pipefail
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
     libxkbcommon-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev qt6-wayland
-    qt6-svg-dev help2man librsvg2-bin)
+    qt6-svg-dev help2man librsvg2-bin libqt6sql6-sqlite)
 # (qt6-wayland lets the program run natively on Wayland desktops; rsvg-convert renders the
-# program icon into PNGs and the Windows .ico where Qt SVG is missing.)
+# program icon into PNGs and the Windows .ico where Qt SVG is missing; libqt6sql6-sqlite is Qt
+# SQL's SQLite driver, which keeps the history of checks.)
 # Screens for the window tests (X, and weston as a headless Wayland compositor), a window
 # manager that frames windows, X tools to look at windows, screenshots, fuzzing and
 # benchmarks (curl and GNU time for bench/check_vs_curl.sh, groff for the man page check);
