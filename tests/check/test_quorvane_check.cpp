@@ -33,12 +33,12 @@ struct CheckRun
 };
 
 // A statistics page whose current month has the given traffic cell.
-QByteArray StatisticsPage(const QByteArray& current)
+QByteArray StatisticsPage(const QByteArray& current, const QByteArray& label = "Dezember 2026")
 {
     return "<html><body><h1>Traffic-Auswertung</h1><table>"
            "<tr><th colspan=\"2\">Traffic</th></tr><tr><th>Monat</th><th>MB</th></tr>"
-           "<tr><td>Dezember 2026</td><td>"
-        + current
+           "<tr><td>"
+        + label + "</td><td>" + current
         + " MB</td></tr>"
           "<tr><td>November 2026</td><td>17,5 MB</td></tr></table></body></html>";
 }
@@ -119,10 +119,17 @@ PrometheusSamples ParsePrometheus(const QString& text)
                 || parsed.values.contains(match.captured(1)))
                 parsed.error = QStringLiteral("bad sample: ") + line;
             parsed.values.insert(match.captured(1), value);
-            QString domain = match.captured(2);
-            domain.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            domain.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-            domain.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            // The pattern allows only the three escapes, each a backslash and one character.
+            const QString escaped = match.captured(2);
+            QString domain;
+            for (qsizetype i = 0; i < escaped.size(); ++i) {
+                if (escaped[i] == QLatin1Char('\\')) {
+                    const QChar next = escaped[++i];
+                    domain += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+                } else {
+                    domain += escaped[i];
+                }
+            }
             parsed.domain = domain;
         } else {
             parsed.error = QStringLiteral("not a line of the format: ") + line;
@@ -270,6 +277,11 @@ void QuorvaneCheckTest::pluginLines_data()
         << worked << "1300" << QStringList {"-w", "50", "-c", "94.9%"} << 2
         << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;650;1233.7;0 limit=1300MB";
+    // A "|" would start the performance data in the middle of the status text.
+    QTest::newRow("bar in the month label")
+        << StatisticsPage("12", "Dezember | 2026") << "1000" << QStringList() << 0
+        << "QUORVANE OK - dezember / 2026: 12 MB of 1000 MB (1.2 %) "
+           "| traffic=12MB;900;1000;0 limit=1000MB";
     QTest::newRow("limit 0") << StatisticsPage("12") << "0" << QStringList() << 2
                              << "QUORVANE CRITICAL - dezember 2026: 12 MB of 0 MB "
                                 "| traffic=12MB;0;0;0 limit=0MB";
@@ -398,6 +410,16 @@ void QuorvaneCheckTest::prometheusReadsBack()
     QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
     QVERIFY(!samples.values.contains("quorvane_traffic_megabytes"));
+
+    // Whatever the domain field holds comes back from the label unchanged: quotes, backslashes
+    // and line breaks are escaped, a "|" needs nothing.
+    const QString hostile = QStringLiteral("bei\"spiel\\de|x\ny\\n\\\"");
+    run = Run(Options(QStringLiteral("1300"), hostile) << QStringLiteral("--prometheus"));
+    QCOMPARE(run.exitCode, 3);
+    samples = ParsePrometheus(run.out);
+    QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
+    QCOMPARE(samples.domain, hostile);
+    QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
 }
 
 // The window's INI beside the program, and the per-user store in the home folder: both read,

@@ -20,6 +20,7 @@ const QString kLogin = "kunde";
 const QString kPassword = "geheim";
 const QByteArray kPath = "/logs/traffic.html";
 const QByteArray kNewPath = "/logs/neu.html";
+const QByteArray kThirdPath = "/logs/dritte.html";
 
 } // namespace
 
@@ -27,7 +28,7 @@ class TransferClientTest : public QObject
 {
     Q_OBJECT
 public:
-    enum class Target { Direct, SamePort, OtherPort, OtherHost, Loop, Ftp };
+    enum class Target { Direct, SamePort, OtherPort, OtherPortThenRelative, OtherHost, Loop, Ftp };
     Q_ENUM(Target)
 
 private Q_SLOTS:
@@ -123,6 +124,9 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs_data()
         << "http" << "good" << Target::OtherPort << "https" << false << fills;
     QTest::newRow("https to http, same host, other port")
         << "https" << "good" << Target::OtherPort << "http" << false << fills;
+    // Withheld once, withheld for good: the relative step on the other port stays without it.
+    QTest::newRow("http to http, other port, then a relative redirect there")
+        << "http" << "good" << Target::OtherPortThenRelative << "http" << false << fills;
     QTest::newRow("http to https, other host")
         << "http" << "good" << Target::OtherHost << "https" << false << fills;
     QTest::newRow("https to https, other host")
@@ -166,15 +170,20 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
             kPath, CannedReply::Redirect((Domain(targetScheme, *m_home)).toLatin1() + kNewPath));
         break;
     case Target::OtherPort:
+    case Target::OtherPortThenRelative:
     case Target::OtherHost:
         other = Server(
-            target == Target::OtherPort ? QHostAddress::LocalHost : QHostAddress("127.0.0.2"),
+            target == Target::OtherHost ? QHostAddress("127.0.0.2") : QHostAddress::LocalHost,
             "good");
         if (!other)
             QSKIP("127.0.0.2 is not available as a loopback address here");
         landing = other.get();
         m_home->SetReply(
             kPath, CannedReply::Redirect(Domain(targetScheme, *other).toLatin1() + kNewPath));
+        if (target == Target::OtherPortThenRelative) {
+            other->SetReply(kNewPath, CannedReply::Redirect(kThirdPath));
+            other->SetReply(kThirdPath, CannedReply::Page(TestDataFile("worked_example.html")));
+        }
         break;
     case Target::Loop:
         m_home->SetReply(kPath, CannedReply::Redirect(kPath));
@@ -211,6 +220,14 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
         QCOMPARE(m_home->Requests().size(), 1 + TransferClient::kMaxRedirects);
         for (const ReceivedRequest& request : m_home->Requests())
             QVERIFY(request.HasHeader("Authorization"));
+        break;
+    case Target::OtherPortThenRelative:
+        QCOMPARE(m_home->Requests().size(), 1);
+        QCOMPARE(landing->Requests().size(), 2);
+        QCOMPARE(landing->Requests()[0].Path(), kNewPath);
+        QCOMPARE(landing->Requests()[1].Path(), kThirdPath);
+        for (const ReceivedRequest& request : landing->Requests())
+            QVERIFY2(!request.HasHeader("Authorization"), request.Path().constData());
         break;
     default: {
         QCOMPARE(landing->Requests().size(), landing == m_home.get() ? 2 : 1);
