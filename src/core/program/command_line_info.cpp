@@ -30,7 +30,7 @@ QString UsageText()
         "                 Programm prüft einmal, sobald der Rechner online ist, und\n"
         "                 endet danach, wenn \"Autostop\" angekreuzt ist\n"
         "  -h, --help     diese Hilfe anzeigen und beenden\n"
-        "      --version  Versionsnummer anzeigen und beenden\n"
+        "  -V, --version  Versionsnummer anzeigen und beenden\n"
         "\n"
         "Ohne Option öffnet sich das Hauptfenster. Die Einstellungen werden im Fenster\n"
         "vorgenommen und zwischen den Läufen gespeichert.\n");
