@@ -72,7 +72,8 @@ void PrintDetails(const QStringList& details, CheckOutputFormat format)
 {
     QString text;
     for (const QString& detail : details)
-        text += ConsumerText(detail).replace(QLatin1Char('|'), QLatin1Char('/')) + QLatin1Char('\n');
+        text
+            += ConsumerText(detail).replace(QLatin1Char('|'), QLatin1Char('/')) + QLatin1Char('\n');
     Print(text, format == CheckOutputFormat::Plugin ? stdout : stderr);
 }
 

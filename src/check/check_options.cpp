@@ -174,7 +174,8 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    const bool wellFormed = parser.parse(QStringList {QStringLiteral("quorvane-check")} + arguments);
+    const bool wellFormed
+        = parser.parse(QStringList {QStringLiteral("quorvane-check")} + arguments);
 
     const QStringList found = parser.optionNames();
     for (const QString& name : kPasswordNames) {
@@ -201,13 +202,13 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
 
     options.help = parser.isSet(QStringLiteral("help"));
     options.version = parser.isSet(QStringLiteral("version"));
-    options.verbosity = int(found.count(QStringLiteral("v")) + found.count(QStringLiteral("verbose")));
+    options.verbosity
+        = int(found.count(QStringLiteral("v")) + found.count(QStringLiteral("verbose")));
     if (options.help || options.version)
         return parsed;
 
-    const auto value = [&parser](const char* name) {
-        return parser.value(QString::fromLatin1(name));
-    };
+    const auto value
+        = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
     QString error;
     if (parser.isSet(QStringLiteral("warning")))
         error = ThresholdInto(options.warning, value("warning"), "-w/--warning");

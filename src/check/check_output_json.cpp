@@ -51,7 +51,8 @@ QString JsonOutput(const CheckReport& report)
             evaluated && report.percent ? QJsonValue(report.percent->value) : QJsonValue()},
         {QStringLiteral("warning"), evaluated ? Range(report.warning) : QJsonValue()},
         {QStringLiteral("critical"), evaluated ? Range(report.critical) : QJsonValue()},
-        {QStringLiteral("cause"), evaluated ? QJsonValue() : QJsonValue(ConsumerText(report.cause))},
+        {QStringLiteral("cause"),
+            evaluated ? QJsonValue() : QJsonValue(ConsumerText(report.cause))},
     };
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
         + QLatin1Char('\n');

@@ -30,7 +30,7 @@ QString PluginOutput(const CheckReport& report)
     if (report.percent)
         text += QStringLiteral(" (") + report.percent->Text() + QStringLiteral(" %)");
     return line + OneLine(text) + QStringLiteral(" | traffic=")
-        + MachineNumber(report.currentTraffic) + QStringLiteral("MB;")
-        + RangeText(report.warning) + QLatin1Char(';') + RangeText(report.critical)
-        + QStringLiteral(";0 limit=") + limit + QStringLiteral("MB\n");
+        + MachineNumber(report.currentTraffic) + QStringLiteral("MB;") + RangeText(report.warning)
+        + QLatin1Char(';') + RangeText(report.critical) + QStringLiteral(";0 limit=") + limit
+        + QStringLiteral("MB\n");
 }

@@ -59,8 +59,8 @@ QString PrometheusOutput(const CheckReport& report)
     QString text;
     if (report.evaluated)
         text += Metric(QStringLiteral("quorvane_traffic_bytes"),
-            QStringLiteral("Traffic of the current month in bytes (1 MB = 1000000 bytes)."),
-            labels, BytesText(report.currentTraffic));
+            QStringLiteral("Traffic of the current month in bytes (1 MB = 1000000 bytes)."), labels,
+            BytesText(report.currentTraffic));
     if (report.limit)
         text += Metric(QStringLiteral("quorvane_limit_bytes"),
             QStringLiteral("Monthly traffic limit in bytes (1 MB = 1000000 bytes)."), labels,

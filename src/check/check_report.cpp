@@ -39,8 +39,10 @@ ShownPercent ShowPercent(double percent, const QList<PercentBound>& bounds)
     for (int decimals = 1; decimals <= kMaxPercentDecimals; ++decimals) {
         const double scale = std::pow(10.0, decimals);
         shown = {std::round(percent * scale) / scale, decimals};
-        const bool agrees = std::all_of(bounds.cbegin(), bounds.cend(),
-            [&](const PercentBound& bound) { return Side(shown.value, bound.percent) == bound.side; });
+        const bool agrees
+            = std::all_of(bounds.cbegin(), bounds.cend(), [&](const PercentBound& bound) {
+                  return Side(shown.value, bound.percent) == bound.side;
+              });
         if (agrees)
             break;
     }

@@ -84,11 +84,10 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
         settings.password);
     // The chain behind the cause: what the transfer said, what the server answered.
     if (transfer.ResponseCode() != 0)
-        run.details.append(
-            WithoutPassword(QStringLiteral("Übertragung: Fehler %1: %2")
-                                .arg(transfer.ResponseCode())
-                                .arg(transfer.ResponseInfo()),
-                settings.password));
+        run.details.append(WithoutPassword(QStringLiteral("Übertragung: Fehler %1: %2")
+                                               .arg(transfer.ResponseCode())
+                                               .arg(transfer.ResponseInfo()),
+            settings.password));
     if (transfer.HttpStatus() != 0)
         run.details.append(WithoutPassword(QStringLiteral("Antwort des Servers: HTTP-Status %1 %2")
                                                .arg(transfer.HttpStatus())

@@ -93,23 +93,32 @@ private Q_SLOTS:
         QTest::addColumn<float>("traffic");
         QTest::addColumn<CheckState>("state");
         // Limit 1000 MB.
-        QTest::newRow("below") << "90" << "100" << 100.0f << CheckState::Ok;
-        QTest::newRow("at the warning threshold") << "90" << "100" << 900.0f << CheckState::Ok;
-        QTest::newRow("above the warning threshold")
-            << "90" << "100" << 900.01f << CheckState::Warning;
-        QTest::newRow("at the critical threshold")
-            << "90" << "100" << 1000.0f << CheckState::Warning;
-        QTest::newRow("above the critical threshold")
-            << "90" << "100" << 1000.01f << CheckState::Critical;
-        QTest::newRow("below a lower end") << "10:" << "~:" << 99.9f << CheckState::Warning;
-        QTest::newRow("at a lower end") << "10:" << "~:" << 100.0f << CheckState::Ok;
-        QTest::newRow("outside a range") << "10:20" << "~:" << 200.5f << CheckState::Warning;
-        QTest::newRow("inside a range") << "@10:20" << "~:" << 150.0f << CheckState::Warning;
-        QTest::newRow("at the end of an inside range")
-            << "@10:20" << "~:" << 200.0f << CheckState::Warning;
-        QTest::newRow("beyond an inside range") << "@10:20" << "~:" << 200.5f << CheckState::Ok;
-        QTest::newRow("MB range") << "90" << "@500MB:600MB" << 550.0f << CheckState::Critical;
-        QTest::newRow("never") << "~:" << "~:" << 1e30f << CheckState::Ok;
+        QTest::newRow("below") << "90"
+                               << "100" << 100.0f << CheckState::Ok;
+        QTest::newRow("at the warning threshold") << "90"
+                                                  << "100" << 900.0f << CheckState::Ok;
+        QTest::newRow("above the warning threshold") << "90"
+                                                     << "100" << 900.01f << CheckState::Warning;
+        QTest::newRow("at the critical threshold") << "90"
+                                                   << "100" << 1000.0f << CheckState::Warning;
+        QTest::newRow("above the critical threshold") << "90"
+                                                      << "100" << 1000.01f << CheckState::Critical;
+        QTest::newRow("below a lower end") << "10:"
+                                           << "~:" << 99.9f << CheckState::Warning;
+        QTest::newRow("at a lower end") << "10:"
+                                        << "~:" << 100.0f << CheckState::Ok;
+        QTest::newRow("outside a range") << "10:20"
+                                         << "~:" << 200.5f << CheckState::Warning;
+        QTest::newRow("inside a range") << "@10:20"
+                                        << "~:" << 150.0f << CheckState::Warning;
+        QTest::newRow("at the end of an inside range") << "@10:20"
+                                                       << "~:" << 200.0f << CheckState::Warning;
+        QTest::newRow("beyond an inside range") << "@10:20"
+                                                << "~:" << 200.5f << CheckState::Ok;
+        QTest::newRow("MB range") << "90"
+                                  << "@500MB:600MB" << 550.0f << CheckState::Critical;
+        QTest::newRow("never") << "~:"
+                               << "~:" << 1e30f << CheckState::Ok;
     }
     void states()
     {
@@ -120,8 +129,8 @@ private Q_SLOTS:
         const std::optional<CheckThreshold> w = ParseCheckThreshold(warning);
         const std::optional<CheckThreshold> c = ParseCheckThreshold(critical);
         QVERIFY(w && c);
-        QCOMPARE(TrafficState(
-                     traffic, ThresholdMegabytes(*w, 1000.0f), ThresholdMegabytes(*c, 1000.0f)),
+        QCOMPARE(
+            TrafficState(traffic, ThresholdMegabytes(*w, 1000.0f), ThresholdMegabytes(*c, 1000.0f)),
             state);
     }
 
@@ -130,12 +139,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("threshold");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "90" << "1170";
-        QTest::newRow("lower end") << "10:" << "130:";
-        QTest::newRow("no lower end") << "~:90" << "~:1170";
-        QTest::newRow("range") << "50:90" << "650:1170";
-        QTest::newRow("inside") << "@0:1000MB" << "@0:1000";
-        QTest::newRow("never") << "~:" << "~:";
+        QTest::newRow("plain") << "90"
+                               << "1170";
+        QTest::newRow("lower end") << "10:"
+                                   << "130:";
+        QTest::newRow("no lower end") << "~:90"
+                                      << "~:1170";
+        QTest::newRow("range") << "50:90"
+                               << "650:1170";
+        QTest::newRow("inside") << "@0:1000MB"
+                                << "@0:1000";
+        QTest::newRow("never") << "~:"
+                               << "~:";
     }
     void rangeTexts()
     {
@@ -153,20 +168,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("critical");
         QTest::addColumn<CheckState>("state");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("far from both") << 1234.56f << 1300.0f << "90" << "100"
-                                       << CheckState::Warning << "95.0";
-        QTest::newRow("just below critical")
-            << 1234.61f << 1300.0f << "90" << "95" << CheckState::Warning << "94.97";
-        QTest::newRow("just above critical")
-            << 1235.05f << 1300.0f << "90" << "95" << CheckState::Critical << "95.004";
-        QTest::newRow("exactly at the warning threshold")
-            << 900.0f << 1000.0f << "90" << "100" << CheckState::Ok << "90.0";
-        QTest::newRow("the least bit above")
-            << 900.01f << 1000.0f << "90" << "100" << CheckState::Warning << "90.001";
-        QTest::newRow("just below a lower end")
-            << 99.99f << 1000.0f << "10:" << "~:" << CheckState::Warning << "9.999";
+        QTest::newRow("far from both") << 1234.56f << 1300.0f << "90"
+                                       << "100" << CheckState::Warning << "95.0";
+        QTest::newRow("just below critical") << 1234.61f << 1300.0f << "90"
+                                             << "95" << CheckState::Warning << "94.97";
+        QTest::newRow("just above critical") << 1235.05f << 1300.0f << "90"
+                                             << "95" << CheckState::Critical << "95.004";
+        QTest::newRow("exactly at the warning threshold") << 900.0f << 1000.0f << "90"
+                                                          << "100" << CheckState::Ok << "90.0";
+        QTest::newRow("the least bit above") << 900.01f << 1000.0f << "90"
+                                             << "100" << CheckState::Warning << "90.001";
+        QTest::newRow("just below a lower end") << 99.99f << 1000.0f << "10:"
+                                                << "~:" << CheckState::Warning << "9.999";
         QTest::newRow("thresholds in MB do not ask for digits")
-            << 1234.61f << 1300.0f << "1234.6MB" << "2000MB" << CheckState::Warning << "95.0";
+            << 1234.61f << 1300.0f << "1234.6MB"
+            << "2000MB" << CheckState::Warning << "95.0";
     }
     void shownPercent()
     {
@@ -191,18 +207,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
         const QString replacement(QChar(0xFFFD));
-        QTest::newRow("plain") << " juni 2004 " << "juni 2004";
+        QTest::newRow("plain") << " juni 2004 "
+                               << "juni 2004";
         QTest::newRow("line breaks and separators")
-            << QString::fromUtf16(u"a\nb\rc\vd\fe\u0085f\u2028g\u2029h\ti")
-            << "a b c d e f g h i";
-        QTest::newRow("NUL, ESC, DEL, C1")
-            << QString::fromUtf16(u"a\0b\x1b[31mc\x7f\u009b", 11)
-            << "a" + replacement + "b" + replacement + "[31mc" + replacement + replacement;
-        QTest::newRow("lone high surrogate") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
-                                             << "a" + replacement + "b";
+            << QString::fromUtf16(u"a\nb\rc\vd\fe\u0085f\u2028g\u2029h\ti") << "a b c d e f g h i";
+        QTest::newRow("NUL, ESC, DEL, C1") << QString::fromUtf16(u"a\0b\x1b[31mc\x7f\u009b",
+            11) << "a" + replacement + "b" + replacement + "[31mc" + replacement + replacement;
+        QTest::newRow("lone high surrogate")
+            << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << "a" + replacement + "b";
         QTest::newRow("lone low surrogate at the end")
             << QStringLiteral("a") + QChar(0xDC00) << "a" + replacement;
-        QTest::newRow("pair kept") << QString::fromUtf16(u"a\U0001F600b") << QString::fromUtf16(u"a\U0001F600b");
+        QTest::newRow("pair kept")
+            << QString::fromUtf16(u"a\U0001F600b") << QString::fromUtf16(u"a\U0001F600b");
         QTest::newRow("64 characters kept") << QString(64, 'x') << QString(64, 'x');
         QTest::newRow("65 cut") << QString(65, 'x') << QString(63, 'x') + QChar(0x2026);
         QTest::newRow("a control character does not shorten the cut")
@@ -283,7 +299,8 @@ private Q_SLOTS:
         QTest::newRow("short password option")
             << QStringList {"-pgeheim"} << "nicht auf der Befehlszeile";
         QTest::newRow("unknown option") << QStringList {"--passwd=geheim"} << "--passwd";
-        QTest::newRow("stray argument") << QStringList {"geheim"} << "Unerwartetes Argument an Stelle 1";
+        QTest::newRow("stray argument")
+            << QStringList {"geheim"} << "Unerwartetes Argument an Stelle 1";
         QTest::newRow("stray argument after a value")
             << QStringList {"-H", "x", "geheim"} << "Unerwartetes Argument an Stelle 3";
         QTest::newRow("stray argument after --")

@@ -155,15 +155,15 @@ QString Refusal(const QString& program, const QStringList& arguments, const QStr
 // The JSON object or the plugin line, read by a strict parser against the documented schema.
 QString StrictRefusal(const QString& mode, const QString& output)
 {
-    return Refusal(QStringLiteral(QUORVANE_PYTHON),
-        {QStringLiteral(QUORVANE_STRICT_OUTPUT), mode}, output);
+    return Refusal(
+        QStringLiteral(QUORVANE_PYTHON), {QStringLiteral(QUORVANE_STRICT_OUTPUT), mode}, output);
 }
 
 // Prometheus' own linter, as the textfile collector's users run it.
 QString PromtoolRefusal(const QString& output)
 {
-    return Refusal(QStringLiteral("promtool"),
-        {QStringLiteral("check"), QStringLiteral("metrics")}, output);
+    return Refusal(
+        QStringLiteral("promtool"), {QStringLiteral("check"), QStringLiteral("metrics")}, output);
 }
 
 // A statistics page in UTF-16, which can carry any code unit, a lone surrogate too.
@@ -316,8 +316,7 @@ void QuorvaneCheckTest::pluginLines_data()
         << "QUORVANE WARNING - dezember 2026: 1234.61 MB of 1300 MB (94.97 %) "
            "| traffic=1234.61MB;1170;1235;0 limit=1300MB";
     // The range syntax of the Monitoring Plugins, in the performance data in MB.
-    QTest::newRow("ranges") << worked << "1300" << QStringList {"-w", "@90:100", "-c", "~:200"}
-                            << 1
+    QTest::newRow("ranges") << worked << "1300" << QStringList {"-w", "@90:100", "-c", "~:200"} << 1
                             << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
                                "| traffic=1234.56MB;@1170:1300;~:2600;0 limit=1300MB";
     QTest::newRow("below a lower end")
@@ -544,23 +543,22 @@ void QuorvaneCheckTest::hostileLabelsReachNoConsumer_data()
         << "dez" + replacement + "ember 2026";
     QTest::newRow("a bar would start the performance data")
         << QStringLiteral("Dez | x=1MB") << "dez / x=1mb";
-    QTest::newRow("a megabyte of label") << QString(1024 * 1024, QLatin1Char('x'))
-                                         << QString(63, QLatin1Char('x')) + QChar(0x2026);
+    QTest::newRow("a megabyte of label")
+        << QString(1024 * 1024, QLatin1Char('x')) << QString(63, QLatin1Char('x')) + QChar(0x2026);
 }
 
 void QuorvaneCheckTest::hostileLabelsReachNoConsumer()
 {
     QFETCH(QString, label);
     QFETCH(QString, shown);
-    m_server->SetReply(
-        kPath, CannedReply::Page(Utf16Page(label), "text/html; charset=utf-16le"));
+    m_server->SetReply(kPath, CannedReply::Page(Utf16Page(label), "text/html; charset=utf-16le"));
 
     const CheckRun plugin = Run(Options(QStringLiteral("1300")));
     QCOMPARE(plugin.exitCode, 1);
     QString refusal = StrictRefusal(QStringLiteral("plugin"), plugin.out);
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-    QVERIFY2(plugin.out.startsWith(QStringLiteral("QUORVANE WARNING - ") + shown
-                 + QStringLiteral(": 1234.56 MB")),
+    QVERIFY2(plugin.out.startsWith(
+                 QStringLiteral("QUORVANE WARNING - ") + shown + QStringLiteral(": 1234.56 MB")),
         qPrintable(plugin.out.left(300)));
 
     const CheckRun json = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
@@ -592,8 +590,8 @@ void QuorvaneCheckTest::verboseTellsWithoutThePassword()
     WriteIni(ini, QStringLiteral("1300"));
     CheckRun run = Run({QStringLiteral("--ini"), ini, QStringLiteral("-v")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")),
-        qPrintable(run.out));
+    QVERIFY2(
+        run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")), qPrintable(run.out));
     QVERIFY2(run.out.count(QLatin1Char('\n')) >= 3, qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("INI-Datei ") + ini), qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("GET http://%1/logs/traffic.html als Login kunde")
@@ -622,12 +620,18 @@ void QuorvaneCheckTest::passwordFileMustBePrivate_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("readable by others") << "0644" << "für Gruppe oder andere lesbar";
-    QTest::newRow("readable by the group") << "0640" << "für Gruppe oder andere lesbar";
-    QTest::newRow("FIFO") << "fifo" << "keine gewöhnliche Datei";
-    QTest::newRow("directory") << "directory" << "keine gewöhnliche Datei";
-    QTest::newRow("owner only") << "0600" << "";
-    QTest::newRow("owner read only") << "0400" << "";
+    QTest::newRow("readable by others") << "0644"
+                                        << "für Gruppe oder andere lesbar";
+    QTest::newRow("readable by the group") << "0640"
+                                           << "für Gruppe oder andere lesbar";
+    QTest::newRow("FIFO") << "fifo"
+                          << "keine gewöhnliche Datei";
+    QTest::newRow("directory") << "directory"
+                               << "keine gewöhnliche Datei";
+    QTest::newRow("owner only") << "0600"
+                                << "";
+    QTest::newRow("owner read only") << "0400"
+                                     << "";
 }
 
 void QuorvaneCheckTest::passwordFileMustBePrivate()

@@ -372,8 +372,8 @@ void TransferClientTest::unreadableStatusLineIsNamed()
     });
     m_run->window.fields[0] = QStringLiteral("127.0.0.1:%1").arg(raw.serverPort());
     QVERIFY(m_run->RunQuery());
-    m_run->ExpectOneFailure({QStringLiteral("Keine gültige HTTP-Antwort von 127.0.0.1:%1")
-                                 .arg(raw.serverPort())});
+    m_run->ExpectOneFailure(
+        {QStringLiteral("Keine gültige HTTP-Antwort von 127.0.0.1:%1").arg(raw.serverPort())});
     QCOMPARE(m_run->query.Transfer().ResponseCode(), int(TransferClient::InvalidResponse));
 }
 
