@@ -176,6 +176,11 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
     }
     const bool wellFormed
         = parser.parse(QStringList {QStringLiteral("quorvane-check")} + arguments);
+    // The format first: a monitoring system that asked for JSON gets its mistake in JSON.
+    const bool json = parser.isSet(QStringLiteral("json"));
+    const bool prometheus = parser.isSet(QStringLiteral("prometheus"));
+    if (json != prometheus)
+        options.format = json ? CheckOutputFormat::Json : CheckOutputFormat::Prometheus;
 
     const QStringList found = parser.optionNames();
     for (const QString& name : kPasswordNames) {
@@ -218,17 +223,12 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
         error = TimeoutInto(options.timeoutSeconds, value("timeout"));
     if (error.isEmpty() && parser.isSet(QStringLiteral("limit")))
         error = LimitInto(options.limit, value("limit"));
-    if (error.isEmpty() && parser.isSet(QStringLiteral("json"))
-        && parser.isSet(QStringLiteral("prometheus")))
+    if (error.isEmpty() && json && prometheus)
         error = QStringLiteral("--json und --prometheus schließen einander aus.");
     if (!error.isEmpty()) {
         parsed.error = error;
         return parsed;
     }
-    if (parser.isSet(QStringLiteral("json")))
-        options.format = CheckOutputFormat::Json;
-    else if (parser.isSet(QStringLiteral("prometheus")))
-        options.format = CheckOutputFormat::Prometheus;
     if (parser.isSet(QStringLiteral("domain")))
         options.domain = value("domain");
     if (parser.isSet(QStringLiteral("login")))

@@ -282,6 +282,10 @@ private Q_SLOTS:
         QCOMPARE(ranges.options.critical, (CheckThreshold {Unit::Percent, std::nullopt, 95.0}));
         QCOMPARE(ranges.options.verbosity, 4);
         QCOMPARE(ranges.options.iniFile, QString("-datei.ini"));
+        // A mistake is reported in the format asked for.
+        const ParsedCheckOptions mistake = ParseCheckOptions({"--json", "-w", "viel"});
+        QVERIFY(!mistake.error.isEmpty());
+        QVERIFY(mistake.options.format == CheckOutputFormat::Json);
         QVERIFY(ParseCheckOptions({"-V"}).options.version);
         QVERIFY(ParseCheckOptions({"-h"}).options.help);
     }

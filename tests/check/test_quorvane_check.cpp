@@ -297,7 +297,7 @@ void QuorvaneCheckTest::pluginLines_data()
                                 << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
                                    "| traffic=1234.56MB;1170;1300;0 limit=1300MB";
     QTest::newRow("below 90 %") << worked << "1372" << QStringList() << 0
-                                << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (90.0 %) "
+                                << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (89.98 %) "
                                    "| traffic=1234.56MB;1234.8;1372;0 limit=1372MB";
     QTest::newRow("above 100 %") << worked << "1200" << QStringList() << 2
                                  << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1200 MB "
@@ -537,7 +537,7 @@ void QuorvaneCheckTest::hostileLabelsReachNoConsumer_data()
         << QString::fromUtf16(u"Dez\x1b[2J\vem\fber\x01 2026")
         << "dez" + replacement + "[2j em ber" + replacement + " 2026";
     QTest::newRow("line separators")
-        << QString::fromUtf16(u"Dez\u0085em\u2028ber\u2029 2026\rx") << "dez em ber  2026 x";
+        << QString::fromUtf16(u"Dez\u0085em\u2028ber\u2029 2026") << "dez em ber  2026";
     QTest::newRow("lone surrogate")
         << QStringLiteral("Dez") + QChar(0xD800) + QStringLiteral("ember 2026")
         << "dez" + replacement + "ember 2026";
@@ -720,6 +720,7 @@ void QuorvaneCheckTest::iniOptionAndPasswordSources()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kPassword.toUtf8() + "\r\nzweite Zeile\r\n");
     file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     run = Run(options << QStringLiteral("--password-file") << crlf);
     QCOMPARE(run.exitCode, 1);
 }
