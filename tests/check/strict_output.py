@@ -56,11 +56,25 @@ def check_range(where, value, evaluated):
         fail(f'{where}.inside: expected true or false')
 
 
+def check_strings(where, value):
+    """Every text in the document, keys included, before the schema is looked at."""
+    if isinstance(value, str):
+        check_text(where or 'document', value)
+    elif isinstance(value, list):
+        for index, item in enumerate(value):
+            check_strings(f'{where}[{index}]', item)
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            check_text(f'{where}.{key} (key)', key)
+            check_strings(f'{where}.{key}', item)
+
+
 def check_json(data):
     text = data.decode('utf-8', 'strict')
     if not text.endswith('\n') or text.count('\n') != 1:
         fail('expected exactly one line')
     document = json.loads(text, object_pairs_hook=no_duplicates, parse_constant=refuse_constant)
+    check_strings('', document)
     keys = {'version', 'domain', 'state', 'months', 'current', 'limit', 'percent', 'warning',
             'critical', 'cause'}
     if not isinstance(document, dict) or set(document) != keys:

@@ -541,6 +541,12 @@ void QuorvaneCheckTest::hostileLabelsReachNoConsumer_data()
     QTest::newRow("lone surrogate")
         << QStringLiteral("Dez") + QChar(0xD800) + QStringLiteral("ember 2026")
         << "dez" + replacement + "ember 2026";
+    // Qt's JSON writer left a high surrogate at the end as bytes that jq refuses (exit 4),
+    // and a low one at the start as an escape that strict parsers refuse.
+    QTest::newRow("lone high surrogate at the end")
+        << QStringLiteral("Dezember 2026") + QChar(0xD800) << "dezember 2026" + replacement;
+    QTest::newRow("lone low surrogate at the start")
+        << QChar(0xDC00) + QStringLiteral("Dezember 2026") << replacement + "dezember 2026";
     QTest::newRow("a bar would start the performance data")
         << QStringLiteral("Dez | x=1MB") << "dez / x=1mb";
     QTest::newRow("a megabyte of label")
