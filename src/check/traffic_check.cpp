@@ -93,7 +93,7 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
                                                .arg(transfer.HttpStatus())
                                                .arg(QString::fromLatin1(transfer.HttpReason())),
             settings.password));
-    if (!run.outcome.failureCause.isEmpty())
+    if (!run.outcome.failureCause.isEmpty() && run.outcome.failureCause != transfer.ResponseInfo())
         run.details.append(WithoutPassword(
             QStringLiteral("Auswertung: ") + run.outcome.failureCause, settings.password));
     return run;

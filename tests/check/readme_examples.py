@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The README's monitoring examples, taken out of README.md as written and run:
 
+- the JSON example against the documented schema (strict_output.py),
 - the Icinga 2 objects with `icinga2 daemon -C` (Debian's icinga2),
 - the two systemd units with `systemd-analyze verify`,
 - the service's command under /bin/sh against a loopback statistics server, with the check's
@@ -60,6 +61,14 @@ def run(arguments, **kwargs):
         return subprocess.run(arguments, capture_output=True, text=True, timeout=120, **kwargs)
     except FileNotFoundError:
         fail(f'{arguments[0]} is not installed (scripts/install-deps.sh installs it)')
+
+
+def check_json_example(block):
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'strict_output.py')
+    result = run([sys.executable, script, 'json'], input=block)
+    if result.returncode != 0:
+        fail(f'the README JSON example does not follow the schema:\n{result.stderr}')
+    print('the README JSON example follows the schema')
 
 
 def check_icinga(block, folder):
@@ -201,12 +210,13 @@ def main():
         # icinga2 reads its configuration as its own user (nagios), not as root.
         os.chmod(folder, 0o755)
         os.chmod(icinga, 0o755)
+        check_json_example(the_block(blocks, '"version":1'))
         check_icinga(the_block(blocks, 'object CheckCommand "quorvane"'), icinga)
         paths = systemd_units(the_block(blocks, '# /etc/systemd/system/'), units)
         check_systemd(paths)
         run_service_command(paths[0] if paths[0].endswith('.service') else paths[1], check,
                             page, service)
-    print('1 passed, 0 failed')
+    print('the README monitoring examples run as written')
 
 
 if __name__ == '__main__':
