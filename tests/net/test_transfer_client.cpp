@@ -12,6 +12,9 @@
 #include "support/test_certificates.h"
 #include "support/test_files.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <memory>
 
 namespace {
@@ -42,6 +45,8 @@ private Q_SLOTS:
     void umlautLoginIsRetriedInWindows1252();
     void hostileAnswersEnd_data();
     void hostileAnswersEnd();
+    void unreadableStatusLineIsNamed_data();
+    void unreadableStatusLineIsNamed();
     void cancelClosesTheConnection();
 
 private:
@@ -353,6 +358,40 @@ void TransferClientTest::hostileAnswersEnd()
         // Nothing lingers: the connection is closed, not just forgotten.
         QTRY_COMPARE_WITH_TIMEOUT(m_home->OpenConnections(), 0, 10000);
     }
+}
+
+// An answer that is no HTTP response at all is named as such, not taken for a wrong scheme.
+void TransferClientTest::unreadableStatusLineIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("HTTP/0.9, a body without a head")
+        << QByteArray("<html><body>Traffic-Auswertung</body></html>\n");
+    QTest::newRow("garbage status line") << QByteArray("XYZZY 200 OK\r\n\r\nhallo");
+    QTest::newRow("status line of another protocol") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n");
+    QTest::newRow("no status number") << QByteArray("HTTP/1.1 abc OK\r\n\r\nhallo");
+}
+
+void TransferClientTest::unreadableStatusLineIsNamed()
+{
+    QFETCH(QByteArray, answer);
+    // A server of its own: the loopback server always answers with a proper status line.
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost));
+    connect(&raw, &QTcpServer::newConnection, &raw, [&raw, answer] {
+        QTcpSocket* socket = raw.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+            if (!socket->readAll().isEmpty() && socket->property("answered").isNull()) {
+                socket->setProperty("answered", true);
+                socket->write(answer);
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    m_run->window.fields[0] = QStringLiteral("127.0.0.1:%1").arg(raw.serverPort());
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure(
+        {QStringLiteral("Keine gültige HTTP-Antwort von 127.0.0.1:%1").arg(raw.serverPort())});
+    QCOMPARE(m_run->query.Transfer().ResponseCode(), int(TransferClient::InvalidResponse));
 }
 
 void TransferClientTest::cancelClosesTheConnection()
