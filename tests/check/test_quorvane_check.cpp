@@ -537,14 +537,15 @@ void QuorvaneCheckTest::prometheusReadsBack()
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
     QVERIFY(!samples.values.contains("quorvane_traffic_bytes"));
 
-    // Whatever the domain field holds comes back from the label unchanged: quotes, backslashes
-    // and line breaks are escaped, a "|" needs nothing.
+    // Whatever the domain field holds comes back from the label as written: quotes and
+    // backslashes are escaped, a "|" needs nothing, and a line break, which no consumer takes
+    // in a label, arrives as a blank.
     const QString hostile = QStringLiteral("bei\"spiel\\de|x\ny\\n\\\"");
     run = Run(Options(QStringLiteral("1300"), hostile) << QStringLiteral("--prometheus"));
     QCOMPARE(run.exitCode, 3);
     samples = ParsePrometheus(run.out);
     QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
-    QCOMPARE(samples.domain, hostile);
+    QCOMPARE(samples.domain, QString(hostile).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
 }
 
