@@ -3,6 +3,7 @@
 // page or a server and may hold either.
 #include "check/check_output.h"
 #include "check/check_report.h"
+#include "check/check_thresholds.h"
 #include "support/isolated_home.h"
 
 class CheckOutputTest : public QObject
@@ -31,8 +32,8 @@ private Q_SLOTS:
         QFETCH(bool, evaluated);
         QFETCH(QString, text);
         QFETCH(QString, line);
-        const CheckThreshold warning {CheckThreshold::Unit::Percent, 90};
-        const CheckThreshold critical {CheckThreshold::Unit::Percent, 100};
+        const CheckThreshold warning = *ParseCheckThreshold(QStringLiteral("90"));
+        const CheckThreshold critical = *ParseCheckThreshold(QStringLiteral("100"));
         const CheckReport report = evaluated
             ? EvaluatedReport(
                 QStringLiteral("beispiel.de"), {{text, 12.0f}}, 12.0f, 100.0f, warning, critical)
