@@ -9,6 +9,8 @@
 #include <QNetworkProxyFactory>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 bool IsWebScheme(const QUrl& url)
@@ -200,6 +202,14 @@ size_t TransferClient::OnBody(char* data, size_t size, size_t count, void* self)
         client->m_capHit = Cap::Body;
         return 0;
     }
+    if (client->m_bytes.isEmpty()) {
+        // One buffer for the whole body when the server says how long it is; the cap bounds
+        // what a lying header can make us reserve.
+        curl_off_t announced = -1;
+        curl_easy_getinfo(client->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0)
+            client->m_bytes.reserve(qsizetype(std::min<curl_off_t>(announced, kMaxBodyBytes)));
+    }
     client->m_bytes.append(data, qsizetype(length));
     return length;
 }
@@ -354,12 +364,13 @@ TransferChunk TransferClient::ReadChunk(qsizetype size)
         chunk.errorText = QStringLiteral("Es liegt keine vollständige Antwort zum Lesen vor.");
         return chunk;
     }
-    chunk.text = m_body.mid(m_readPos, size);
+    chunk.text = QStringView(m_body).mid(m_readPos, std::min(size, m_body.size() - m_readPos));
     m_readPos += chunk.text.size();
     if (chunk.text.isEmpty()) {
-        // The whole body has been read: the transfer is over.
+        // The whole body has been read: the transfer is over, and the reader takes the body.
         m_hasBody = false;
-        m_body.clear();
+        chunk.body = std::move(m_body);
+        m_body = QString();
         m_running = false;
     }
     return chunk;

@@ -43,6 +43,21 @@ constexpr std::array<bool, 128> StopCharacters(bool withMarker)
 constexpr std::array<bool, 128> kTableStops = StopCharacters(false);
 constexpr std::array<bool, 128> kTableAndMarkerStops = StopCharacters(true);
 
+// Lower-cases a label of its own: the ASCII letters of a month's name need no look-up in the
+// Unicode tables, and the rest goes the way QString::toLower goes (in place, as the text is
+// not shared). Lower-casing is per character, so doing the ASCII part first changes nothing.
+QString LowerCased(QString text)
+{
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] >= 0x80)
+            return std::move(text).toLower();
+        c[i] = Folded(c[i]);
+    }
+    return text;
+}
+
 bool IsHighSurrogate(char16_t c)
 {
     return c >= 0xD800 && c < 0xDC00;
@@ -132,9 +147,8 @@ private:
     QString Lowered(const std::vector<Run>& runs) const
     {
         if (runs.size() == 1)
-            return QString(
-                reinterpret_cast<const QChar*>(m_page + runs[0].begin), runs[0].end - runs[0].begin)
-                .toLower();
+            return LowerCased(QString(reinterpret_cast<const QChar*>(m_page + runs[0].begin),
+                runs[0].end - runs[0].begin));
         QString text;
         qsizetype size = 0;
         for (const Run& run : runs)
@@ -147,7 +161,7 @@ private:
             text.append(reinterpret_cast<const QChar*>(m_page + runs[r].begin),
                 runs[r].end - runs[r].begin);
         }
-        return std::move(text).toLower();
+        return LowerCased(std::move(text));
     }
 
     // The second cell in German notation ("." groups thousands, "," separates the decimals)
@@ -170,8 +184,8 @@ private:
     {
         QString text;
         for (const Run& run : runs)
-            text += QString(reinterpret_cast<const QChar*>(m_page + run.begin), run.end - run.begin)
-                        .toLower();
+            text += LowerCased(
+                QString(reinterpret_cast<const QChar*>(m_page + run.begin), run.end - run.begin));
         return text;
     }
 
