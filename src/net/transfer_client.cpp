@@ -120,6 +120,9 @@ void TransferClient::StartHop(const QUrl& url, bool withCredentials)
     curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(left));
     curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBodyBytes));
+    // A large page arrives in reads of up to 256 KiB instead of 16 KiB: fewer system calls
+    // and fewer trips through the event loop.
+    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, kProductName.toLatin1().constData());
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &TransferClient::OnHeader);

@@ -228,7 +228,7 @@ public:
     }
 
 private:
-    enum class Separator { None, Row, Cell };
+    enum class Separator { None, Row, Cell, TableEnd };
 
     // Whether the working text goes on with the pattern at page index from; end is then
     // the page index just after it.
@@ -276,14 +276,47 @@ private:
         return -1;
     }
 
+    // What the "<" at page index i starts: the table's end ("</table"), a row end, a cell end,
+    // or none of them; end is then the index just after it. All four begin with "/t", which
+    // is read once: most tags of a table fail at their first letter.
+    Separator TagAt(qsizetype i, qsizetype* end) const
+    {
+        // Without a line break in the four characters after the "<" (the usual page), they
+        // are read straight away; only a table end is left to the general reading.
+        if (i + 4 < m_size) {
+            const char16_t* tag = m_page + i + 1;
+            if (!IsLineBreak(tag[0]) && !IsLineBreak(tag[1]) && !IsLineBreak(tag[2])
+                && !IsLineBreak(tag[3])) {
+                if (tag[0] != u'/' || Folded(tag[1]) != u't')
+                    return Separator::None;
+                const char16_t third = Folded(tag[2]);
+                if (third != u'a') {
+                    if (tag[3] != u'>')
+                        return Separator::None;
+                    *end = i + 5;
+                    if (third == u'r')
+                        return Separator::Row;
+                    return third == u'h' || third == u'd' ? Separator::Cell : Separator::None;
+                }
+            }
+        }
+        qsizetype rest = i + 1;
+        if (!Continues(i + 1, "/t", &rest))
+            return Separator::None;
+        if (Continues(rest, "able", end))
+            return Separator::TableEnd;
+        if (Continues(rest, "r>", end))
+            return Separator::Row;
+        if (Continues(rest, "h>", end) || Continues(rest, "d>", end))
+            return Separator::Cell;
+        return Separator::None;
+    }
+
     // A row or cell end at the "<" at page index i; end is then the index just after it.
     Separator SeparatorAt(qsizetype i, qsizetype* end) const
     {
-        if (Continues(i + 1, "/tr>", end))
-            return Separator::Row;
-        if (Continues(i + 1, "/th>", end) || Continues(i + 1, "/td>", end))
-            return Separator::Cell;
-        return Separator::None;
+        const Separator tag = TagAt(i, end);
+        return tag == Separator::TableEnd ? Separator::None : tag;
     }
 
     bool Emit(Separator separator)
@@ -350,11 +383,11 @@ private:
                 piece = piece == Piece::BeforeClose ? Piece::Text : Piece::Dropped;
             } else if (c == u'<') {
                 qsizetype end = i + 1;
-                if (Continues(i + 1, "/table", &end)) {
+                const Separator separator = TagAt(i, &end);
+                if (separator == Separator::TableEnd) {
                     m_position = end;
                     return piece != Piece::BeforeClose || Replay(pieceBegin, i);
                 }
-                const Separator separator = SeparatorAt(i, &end);
                 if (separator != Separator::None) {
                     if (piece == Piece::Text && !Emit(separator))
                         return false;
