@@ -145,9 +145,8 @@ double DecimalValue(const char16_t* s, qsizetype n)
         // Beyond a double either way: the decimal order of magnitude says whether it grew
         // too large (infinity) or too small (zero). The exponent alone cannot tell, since
         // "1000…000e-5" with enough zeros is still huge.
-        value = DecimalOrder(std::string_view(number.data(), size_t(number.size()))) > 0
-            ? HUGE_VAL
-            : 0.0;
+        value = DecimalOrder(std::string_view(number.data(), size_t(number.size()))) > 0 ? HUGE_VAL
+                                                                                         : 0.0;
         if (number.front() == '-')
             value = -value;
     }
