@@ -184,6 +184,13 @@ def run_service_command(service, check, page, folder):
         result = run(['/bin/sh', '-c', command], env=environment)
         if result.returncode != 0:
             fail(f'the README service command failed:\n{result.stdout}{result.stderr}')
+        # The service user's history holds the check (no page is fetched for this).
+        history = run([check, '--history', '-H', f'127.0.0.1:{server.server_port}'],
+                      env=environment)
+        lines = history.stdout.splitlines()
+        if history.returncode != 0 or len(lines) != 2 or '\t1234.56\t1300' not in lines[1]:
+            fail(f'the service user\'s history does not hold the check:\n{history.stdout}'
+                 f'{history.stderr}')
     finally:
         server.shutdown()
     files = sorted(os.listdir(collector))
@@ -195,8 +202,6 @@ def run_service_command(service, check, page, folder):
         fail(f'promtool check metrics refused the file:\n{result.stdout}{result.stderr}\n{metrics}')
     if not re.search(r'^quorvane_check_success\{domain="127\.0\.0\.1:\d+"\} 1$', metrics, re.M):
         fail(f'the check did not succeed:\n{metrics}')
-    if not os.path.isfile(os.path.join(folder, '.local', 'share', 'quorvane', 'history.sqlite')):
-        fail('the README service command kept no history in the service user\'s home')
     print('the README service command writes metrics that promtool takes')
 
 
