@@ -83,6 +83,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     connect(m_query, &TrafficQuery::Started, this, [this] {
         m_state.StatusTickCount = 0;
         m_state.StatusTimerActive = true;
+        Ticker.Wake();
     });
     connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
     connect(PropTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
@@ -91,7 +92,11 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     });
     m_tray = new TrayIcon(this);
     ConnectHandlers();
-    // The ticker runs from the moment the window exists until it is unloaded.
+    // The ticker runs from the moment the window exists until it is unloaded; it sleeps while
+    // there is neither an automatic query to start nor a status line to blank.
+    Ticker.SetPending([this] {
+        return (m_state.AutostartRun && !m_state.AutoQueryStarted) || m_state.StatusTimerActive;
+    });
     Ticker.setInterval(500);
     Ticker.start();
 }

@@ -3,6 +3,7 @@
 #include "core/window/traffic_window.h"
 #include "net/traffic_request.h"
 #include "ui/resize_layout.h"
+#include "ui/window_ticker.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -101,7 +102,7 @@ public:
     ClickableImage* Image1 = nullptr;
     ClickableImage* Image2 = nullptr;
     QLabel* StatusDisplay = nullptr;
-    QTimer Ticker;
+    WindowTicker Ticker;
 
     TrafficQuery& Query() { return *m_query; }
     TrayIcon& Tray() { return *m_tray; }

@@ -53,7 +53,7 @@ void Form1::ConnectHandlers()
     // window, also when its text did not change; editingFinished alone would miss that.
     connect(qApp, &QApplication::focusChanged, this, &Form1::OnFocusChanged);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::OnCommitDataRequest);
-    connect(&Ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
+    connect(&Ticker, &WindowTicker::timeout, this, &Form1::Ticker_Timer);
     connect(m_tray, &TrayIcon::Pressed, this, &Form1::TrayIconAction);
     ConnectDesktopHandlers();
 }

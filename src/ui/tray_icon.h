@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <functional>
 #include <map>
 
 class QIcon;
+class TrayAreaWatch;
 class QWidget;
 
 // The icon in the notification area. A press of either mouse button on it is reported once
@@ -44,7 +44,7 @@ public:
     static QString CutToolTip(const QString& tooltip);
 
     // Whether the desktop has a notification area now. Many have none (or get one only when
-    // their panel has started), so this is looked at again every second.
+    // their panel has started), so this is asked again whenever the area may have come or gone.
     bool Available() const { return m_available; }
     // How availability is found out; the desktop's own answer unless a test says otherwise.
     void SetAvailabilityCheck(std::function<bool()> check);
@@ -59,7 +59,7 @@ private:
 
     std::function<bool()> m_availabilityCheck;
     bool m_available = false;
-    QTimer m_availabilityPoll;
+    TrayAreaWatch* m_watch;
     QPointer<QWidget> m_window;
     bool m_hooked = false;
     std::map<int, QSystemTrayIcon*> m_icons; // children of this object
