@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Wake-ups of the idle program beside a minimal Qt window, on a virtual screen with openbox,
-# once without a notification area and once with trayer as one.
+# Wake-ups of the idle program beside a minimal Qt window, on a virtual screen, once without a
+# notification area and once with trayer as one. No window manager by default: with one
+# (WM=openbox) the program's window gets the focus and the caret blinking in its text field
+# wakes it (about 8 context switches a second), which is the field's doing, not idling.
 #
 #   bench/idle_wakeups.sh [BUILD_DIR]     (default build/; RUNS=3 runs per variant,
 #                                           SECONDS_IDLE=10)
@@ -21,7 +23,7 @@ page=$root/tests/data/demo_traffic.html
 for f in "$program" "$minimal" "$demo_server"; do
     [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }
 done
-for tool in Xvfb xdotool openbox trayer strace; do
+for tool in Xvfb xdotool trayer strace ${WM:-}; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -56,9 +58,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$work/display")
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+if [ -n "${WM:-}" ]; then
+    "$WM" >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    sleep 1
+fi
 
 tray_pid=
 tray() { # on|off
