@@ -41,8 +41,8 @@ private Q_SLOTS:
         QCOMPARE(ticks.size(), count);
     }
 
-    // A woken ticker ticks when the one that never slept would have: never between two of
-    // its ticks, and never a tick twice for one.
+    // A woken ticker ticks when the one that never slept would have: never before one of its
+    // ticks' times, and never twice for one.
     void keepsThePhase()
     {
         WindowTicker ticker;
@@ -67,8 +67,10 @@ private Q_SLOTS:
         const qint64 firstAfterWake = (woken / kInterval + 1) * kInterval;
         QVERIFY2(at[1] >= firstAfterWake - slack,
             qPrintable(QStringLiteral("woken at %1, ticked at %2").arg(woken).arg(at[1])));
+        // A late tick does not move the next one: each tick has a point of the phase of its
+        // own, and none comes before its point.
         for (int i = 2; i < at.size(); ++i)
-            QVERIFY2(at[i] - at[i - 1] >= kInterval - 2 * slack,
+            QVERIFY2((at[i] + slack) / kInterval > (at[i - 1] + slack) / kInterval,
                 qPrintable(QStringLiteral("ticks at %1 and %2").arg(at[i - 1]).arg(at[i])));
     }
 
