@@ -89,15 +89,19 @@ measure() { # variant run
     HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_RUNTIME_DIR=$dir/run \
         "$binary" >"$dir/out.log" 2>&1 &
     local pid=$!
+    local shown=
     for _ in $(seq 200); do
-        xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+        xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && { shown=1; break; }
         sleep 0.05
     done
+    [ -n "$shown" ] || { echo "no window: $1" >&2; cat "$dir/out.log" >&2; exit 1; }
     sleep 3
     local before after
     before=$(switches "$pid")
     sleep "$span"
     after=$(switches "$pid")
+    # A process that ended would count as idle.
+    kill -0 "$pid" 2>/dev/null || { echo "ended early: $1" >&2; cat "$dir/out.log" >&2; exit 1; }
     timeout -s INT "$span" strace -f -c -o "$dir/strace.txt" -p "$pid" >/dev/null 2>&1 || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
