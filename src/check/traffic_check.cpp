@@ -3,7 +3,6 @@
 #include "check/check_failure_cause.h"
 #include "check/check_settings.h"
 #include "core/settings/proxy_choice.h"
-#include "net/password_mask.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
 
@@ -61,8 +60,7 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
         return run;
     }
     if (!run.outcome.evaluated)
-        run.cause = WithoutPassword(CheckFailureCause({query.Transfer().ResponseCode(),
-                                        run.outcome.failureCause, query.Transfer().HttpStatus()}),
-            settings.password);
+        run.cause = CheckFailureCause({query.Transfer().ResponseCode(), run.outcome.failureCause,
+            query.Transfer().HttpStatus()});
     return run;
 }

@@ -147,6 +147,8 @@ private Q_SLOTS:
     void pluginLines();
     void unknownCarriesTheCause_data();
     void unknownCarriesTheCause();
+    void ownWordsAreNeverMasked_data();
+    void ownWordsAreNeverMasked();
     void jsonReadsBack();
     void prometheusReadsBack();
     void storedSettingsAreOnlyRead();
@@ -341,6 +343,49 @@ void QuorvaneCheckTest::unknownCarriesTheCause()
         run.out.startsWith(QStringLiteral("QUORVANE UNKNOWN - ") + cause), qPrintable(run.out));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
     QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+}
+
+void QuorvaneCheckTest::ownWordsAreNeverMasked_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("location"); // of a redirect; empty: the login is refused
+    QTest::addColumn<QString>("line");
+    const QString refused = QString::fromUtf8("QUORVANE UNKNOWN - HTTP-Status 401 (Anmeldung "
+                                              "abgelehnt: Login oder Passwort falsch)\n");
+    // Each occurs in the check's own words for a refused login.
+    for (const char* password : {"a", "e", "401", "falsch", "Login"})
+        QTest::newRow(password) << QString::fromUtf8(password) << QByteArray() << refused;
+    const QString leftOut = QString::fromUtf8(
+        "QUORVANE UNKNOWN - Weiterleitung abgelehnt: Weiterleitung auf eine nicht erlaubte "
+        "Adresse abgelehnt: [Text des Servers ausgelassen: er enthält das Passwort]\n");
+    QTest::newRow("echo percent-encoded")
+        << QStringLiteral("S3cr3t Pa55!") << QByteArray("ftp://127.0.0.1/?pw=S3cr3t%20Pa55%21")
+        << leftOut;
+    QTest::newRow("echo in other case")
+        << QStringLiteral("S3cr3t Pa55!") << QByteArray("ftp://127.0.0.1/S3CR3T+PA55!") << leftOut;
+}
+
+void QuorvaneCheckTest::ownWordsAreNeverMasked()
+{
+    QFETCH(QString, password);
+    QFETCH(QByteArray, location);
+    QFETCH(QString, line);
+    if (!location.isEmpty()) {
+        m_server->RequireCredentials(kLogin, password);
+        m_server->SetReply(kPath, CannedReply::Redirect(location));
+    }
+    const QString passwordFile = m_dir.filePath(QStringLiteral("password-row"));
+    QFile file(passwordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(password.toUtf8() + "\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QStringList options = Options(QStringLiteral("1300"));
+    options.last() = passwordFile;
+
+    const CheckRun run = Run(options);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, line);
 }
 
 void QuorvaneCheckTest::jsonReadsBack()
