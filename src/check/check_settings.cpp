@@ -1,8 +1,8 @@
 #include "check/check_settings.h"
 
 #include "check/check_options.h"
-#include "core/settings/ini_file.h"
 #include "core/settings/settings_keys.h"
+#include "platform/ini_choice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,9 +39,14 @@ std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
     return password;
 }
 
-LoadedCheckSettings FromIni(const QString& iniFile, bool named)
+bool Readable(const QString& file)
 {
-    if (!QFileInfo(iniFile).isFile() || !QFileInfo(iniFile).isReadable()) {
+    return !file.isEmpty() && QFileInfo(file).isFile() && QFileInfo(file).isReadable();
+}
+
+LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile, bool named)
+{
+    if (!Readable(iniFile) && !Readable(sharedIniFile)) {
         return Failure(named
                 ? QStringLiteral("Die INI-Datei kann nicht gelesen werden: %1").arg(iniFile)
                 : QStringLiteral("Keine gespeicherten Einstellungen gefunden: %1 gibt es nicht. "
@@ -51,13 +56,19 @@ LoadedCheckSettings FromIni(const QString& iniFile, bool named)
     }
     LoadedCheckSettings loaded;
     CheckSettings& settings = loaded.settings;
-    settings.domain = StoredField(DomainField, iniFile);
-    settings.limit = StoredField(LimitField, iniFile);
-    settings.login = StoredField(LoginField, iniFile);
-    settings.password = StoredField(PasswordField, iniFile);
-    if (settings.domain.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty())
-        loaded.error
-            = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
+    settings.domain = StoredField(DomainField, iniFile, sharedIniFile);
+    settings.limit = StoredField(LimitField, iniFile, sharedIniFile);
+    settings.login = StoredField(LoginField, iniFile, sharedIniFile);
+    settings.password = StoredField(PasswordField, iniFile, sharedIniFile);
+    if (settings.domain.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty()) {
+        QStringList files;
+        for (const QString& file : {sharedIniFile, iniFile}) {
+            if (Readable(file))
+                files << file;
+        }
+        loaded.error = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.")
+                           .arg(files.join(QStringLiteral(" und ")));
+    }
     return loaded;
 }
 
@@ -86,9 +97,14 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
         }
         if (settings.domain.isEmpty() || settings.login.isEmpty())
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
+    } else if (!options.iniFile.isEmpty()) {
+        loaded = FromIni(options.iniFile, QString(), true);
     } else {
-        const bool named = !options.iniFile.isEmpty();
-        loaded = FromIni(named ? options.iniFile : IniFileForReading(appPath), named);
+        const IniChoice choice = ChooseIniFile(appPath);
+        loaded = FromIni(choice.file, choice.shared, false);
+        loaded.iniNote = choice.note;
+        if (!loaded.error.isEmpty() && !choice.note.isEmpty())
+            loaded.error += QLatin1Char(' ') + choice.note;
     }
     loaded.settings.proxy = StoredProxyRule();
     return loaded;

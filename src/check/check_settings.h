@@ -24,10 +24,13 @@ struct LoadedCheckSettings
 {
     CheckSettings settings;
     QString error;
+    // In German: the INI beside the program that was passed over, and why (ChooseIniFile);
+    // also at the end of the error. Empty when none was.
+    QString iniNote;
 };
 
 // From the command line (with the password from --password-file or the environment), from
-// --ini, or from the INI the window uses beside appPath. Only reads: no file or folder is
-// created or changed. The proxy comes from the per-user store in every case.
+// --ini, or from the INI the window uses (ChooseIniFile for appPath). Only reads: no file or folder
+// is created or changed. The proxy comes from the per-user store in every case.
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
     const std::optional<QString>& environmentPassword);

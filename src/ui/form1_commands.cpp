@@ -76,7 +76,7 @@ void Form1::PropTB_Validate(int index)
     if (index < 0 || index > 3)
         return;
     // The specified silence would lose what was typed without a word at the next start.
-    if (!StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile))
+    if (!StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
         ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
     Btn(0)->setEnabled(CredentialsComplete());
 }

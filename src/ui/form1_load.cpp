@@ -3,15 +3,16 @@
 #include "core/connection/connection_state.h"
 #include "core/connection/internet_level.h"
 #include "core/geometry/twips.h"
+#include "core/program/app_path.h"
 #include "core/program/day_boundaries.h"
 #include "core/program/product.h"
-#include "core/settings/ini_file.h"
 #include "core/settings/scramble.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/stored_options.h"
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"
+#include "platform/ini_choice.h"
 #include "ui/artwork.h"
 #include "ui/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
@@ -81,9 +82,14 @@ bool Form1::Form_Load(const QString& commandLine)
         return false;
     }
 
-    m_state.IniFile = IniFilePath();
+    const IniChoice ini = ChooseIniFile(AppPath());
+    m_state.IniFile = ini.file;
+    m_state.SharedIniFile = ini.shared;
     for (int i = 0; i < kFieldCount; ++i)
-        PropTB[size_t(i)]->setText(StoredField(i, m_state.IniFile));
+        PropTB[size_t(i)]->setText(StoredField(i, m_state.IniFile, m_state.SharedIniFile));
+    // Settings that were passed over would otherwise just look lost.
+    if (!ini.note.isEmpty())
+        ShowStatus(ini.note);
     Btn(0)->setEnabled(CredentialsComplete());
 
     InitAutostartOption(*AutoStartChk, m_prompts);
