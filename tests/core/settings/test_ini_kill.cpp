@@ -125,6 +125,8 @@ private Q_SLOTS:
             QVERIFY(limited.waitForFinished(20000));
             QCOMPARE(limited.exitStatus(), QProcess::CrashExit);
             expectOldOrNew(QStringLiteral("cut at 1 KiB"));
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(ReadIniValue(section, QStringLiteral("3"), QString(), path), oldValue);
         }
 
@@ -140,6 +142,8 @@ private Q_SLOTS:
             killed.kill();
             QVERIFY(killed.waitForFinished(20000));
             expectOldOrNew(QStringLiteral("round %1").arg(round));
+            if (QTest::currentTestFailed())
+                return;
         }
 
         // The next writer finishes what a killed one left and goes on.
