@@ -126,6 +126,8 @@ private Q_SLOTS:
 
     void theProgramsOwnFolder()
     {
+        if (QFileInfo(AppPath()).ownerId() != uint(::geteuid()))
+            QSKIP("the build folder is not this user's");
         // The build folder is this user's and writable, so the file belongs beside the test.
         QCOMPARE(ChooseIniFile(AppPath()).file, AppPath() + QStringLiteral("Quorvane.INI"));
     }
