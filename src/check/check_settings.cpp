@@ -1,10 +1,11 @@
 #include "check/check_settings.h"
 
 #include "check/check_options.h"
+#include "core/program/product.h"
 #include "core/settings/settings_keys.h"
 #include "platform/ini_choice.h"
+#include "platform/private_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -21,12 +22,26 @@ LoadedCheckSettings Failure(const QString& error)
 
 std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const PrivateFileRead read = ReadPrivateFile(path, kMaxPasswordFileBytes);
+    switch (read.result) {
+    case PrivateFileRead::Result::Read:
+        break;
+    case PrivateFileRead::Result::NotAFile:
+        *error = QStringLiteral("Die Passwortdatei %1 ist keine gewöhnliche Datei (ein Ordner "
+                                "oder eine Pipe?).")
+                     .arg(path);
+        return std::nullopt;
+    case PrivateFileRead::Result::OthersMayRead:
+        *error = QStringLiteral("Die Passwortdatei %1 ist für Gruppe oder andere lesbar; sie "
+                                "wird nicht verwendet. Bitte mit chmod 600 nur für ihren "
+                                "Besitzer lesbar machen.")
+                     .arg(path);
+        return std::nullopt;
+    case PrivateFileRead::Result::Unreadable:
         *error = QStringLiteral("Die Passwortdatei kann nicht gelesen werden: %1").arg(path);
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxPasswordFileBytes);
+    const QByteArray& bytes = read.bytes;
     const qsizetype end = bytes.indexOf('\n');
     QString password = QString::fromUtf8(end < 0 ? bytes : bytes.first(end));
     if (password.endsWith(QLatin1Char('\r')))
@@ -72,6 +87,31 @@ LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile
     return loaded;
 }
 
+// For -v: which INI is read and why there, never what it holds.
+QStringList IniChoiceDetails(const IniChoice& choice, const QString& appPath)
+{
+    const QString besideProgram = appPath + kIniFileName;
+    QStringList details;
+    if (!choice.shared.isEmpty()) {
+        details.append(QStringLiteral("Einstellungen aus der gemeinsamen INI-Datei %1 neben dem "
+                                      "Programm, die Sie nur lesen dürfen; darüber Ihre "
+                                      "Änderungen aus %2")
+                           .arg(choice.shared, choice.file));
+    } else if (choice.file == besideProgram) {
+        details.append(QStringLiteral("Einstellungen aus der INI-Datei %1 neben dem Programm")
+                           .arg(choice.file));
+    } else {
+        details.append(QStringLiteral("Einstellungen aus der INI-Datei %1 im Konfigurationsordner")
+                           .arg(choice.file));
+        if (choice.note.isEmpty() && !appPath.isEmpty())
+            details.append(QStringLiteral("Neben dem Programm liegt keine INI-Datei, und sein "
+                                          "Ordner ist keiner, in dem nur Sie schreiben dürfen."));
+    }
+    if (!choice.note.isEmpty())
+        details.append(choice.note);
+    return details;
+}
+
 } // namespace
 
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
@@ -89,8 +129,13 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
             if (!password)
                 return Failure(error);
             settings.password = *password;
+            loaded.details.append(
+                QStringLiteral("Einstellungen von der Befehlszeile, das Passwort aus der Datei %1")
+                    .arg(options.passwordFile));
         } else if (environmentPassword && !environmentPassword->isEmpty()) {
             settings.password = *environmentPassword;
+            loaded.details.append(QStringLiteral("Einstellungen von der Befehlszeile, das "
+                                                 "Passwort aus QUORVANE_PASSWORD"));
         } else {
             return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder die "
                                           "Umgebungsvariable QUORVANE_PASSWORD angeben."));
@@ -99,10 +144,12 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
     } else if (!options.iniFile.isEmpty()) {
         loaded = FromIni(options.iniFile, QString(), true);
+        loaded.details.prepend(
+            QStringLiteral("Einstellungen aus der INI-Datei %1 (--ini)").arg(options.iniFile));
     } else {
         const IniChoice choice = ChooseIniFile(appPath);
         loaded = FromIni(choice.file, choice.shared, false);
-        loaded.iniNote = choice.note;
+        loaded.details = IniChoiceDetails(choice, appPath) + loaded.details;
         if (!loaded.error.isEmpty() && !choice.note.isEmpty())
             loaded.error += QLatin1Char(' ') + choice.note;
     }

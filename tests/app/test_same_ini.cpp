@@ -233,7 +233,8 @@ TestSameIni::Seen TestSameIni::RunCheck(uid_t user)
     connect(&check, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     // The server lives in this process, so the wait keeps its event loop turning.
-    check.start(m_program + QStringLiteral("quorvane-check"));
+    // -v names the INI it reads and the one it passed over.
+    check.start(m_program + QStringLiteral("quorvane-check"), {QStringLiteral("-v")});
     loop.exec();
     Seen seen;
     seen.output = QString::fromUtf8(check.readAllStandardOutput());
@@ -303,14 +304,19 @@ void TestSameIni::windowAndCheckUseTheSameIni()
         QVERIFY2(check.output.contains(QStringLiteral("Keine gespeicherten Einstellungen")),
             qPrintable(check.output));
 
-    // The window says once which file it passed over, and why.
+    // The window says once which file it passed over, and why; the check's -v the same.
     if (row.note.isEmpty()) {
         QVERIFY2(
             !window.status.contains(QStringLiteral("nicht verwendet")), qPrintable(window.status));
+        QVERIFY2(
+            !check.output.contains(QStringLiteral("nicht verwendet")), qPrintable(check.output));
     } else {
         QVERIFY2(window.status.contains(m_program + kIniFileName), qPrintable(window.status));
         QVERIFY2(window.status.contains(row.note), qPrintable(window.status));
+        QVERIFY2(check.output.contains(window.status.trimmed()),
+            qPrintable(check.output + QStringLiteral("\n--- window: ") + window.status));
     }
+    QVERIFY2(!check.output.contains(kPassword), qPrintable(check.output));
 }
 
 // What the user changes over an administrator's INI goes into the user's own INI, field by

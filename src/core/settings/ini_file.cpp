@@ -53,6 +53,14 @@ bool CreatePrivateFile(const QString& path)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
 }
 
+void NarrowToOwner(const QString& path)
+{
+    constexpr QFileDevice::Permissions kUserBits
+        = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if ((QFile::permissions(path) & ~kUserBits) != kOwnerOnly)
+        QFile::setPermissions(path, kOwnerOnly);
+}
+
 // QSettings guards every write with "<file>.lock". A writer killed between creating that file
 // and writing its process id into it leaves a lock whose owner cannot be told; QSettings then
 // waits 30 s for it to go stale, and the window hangs that long at the first change. Such a
@@ -119,11 +127,17 @@ bool WriteIniValue(
     if (file.isEmpty() || IsLink(file))
         return false;
     const QFileInfo info(file);
+    const bool existed = info.exists(); // now: QFileInfo keeps no missing file's absence
     // What this run cannot read it must not replace: the other keys would be lost.
-    if (info.exists() && (!info.isFile() || !info.isReadable()))
+    if (existed && (!info.isFile() || !info.isReadable()))
         return false;
     if (!CreatePrivateFile(file) || IsLink(file))
         return false;
+    // A file made by hand or by an older copy may be readable by others. It is narrowed before
+    // the password goes in: the replacement file takes its rights, and a chmod only after the
+    // rename would leave the new content readable for a moment. A new file is born private.
+    if (existed)
+        NarrowToOwner(file);
     ClearBrokenLock(file);
     // The file is replaced as a whole, so it is never seen half written. Where the folder
     // refuses the replacement file (a prepared file beside a program in a locked folder), it
@@ -140,12 +154,9 @@ bool WriteIniValue(
         if (ini.status() == QSettings::AccessError)
             return false;
     }
-    // Whatever rights the file had before (an older copy, a hand-made file), it holds the
-    // password from now on.
-    constexpr QFileDevice::Permissions kUserBits
-        = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    if (!IsLink(file) && (QFile::permissions(file) & ~kUserBits) != kOwnerOnly)
-        QFile::setPermissions(file, kOwnerOnly);
+    // Whatever happened in between, the file holds the password from now on.
+    if (!IsLink(file))
+        NarrowToOwner(file);
     return true;
 }
 
