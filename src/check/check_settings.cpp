@@ -112,6 +112,24 @@ QStringList IniChoiceDetails(const IniChoice& choice, const QString& appPath)
     return details;
 }
 
+// The INI of --ini, or the one ChooseIniFile picks, as the window would; a file passed over
+// is named in the error too, where it may be why nothing was found.
+LoadedCheckSettings FromStoredSettings(const CheckOptions& options, const QString& appPath)
+{
+    if (!options.iniFile.isEmpty()) {
+        LoadedCheckSettings loaded = FromIni(options.iniFile, QString(), true);
+        loaded.details.prepend(
+            QStringLiteral("Einstellungen aus der INI-Datei %1 (--ini)").arg(options.iniFile));
+        return loaded;
+    }
+    const IniChoice choice = ChooseIniFile(appPath);
+    LoadedCheckSettings loaded = FromIni(choice.file, choice.shared, false);
+    loaded.details = IniChoiceDetails(choice, appPath) + loaded.details;
+    if (!loaded.error.isEmpty() && !choice.note.isEmpty())
+        loaded.error += QLatin1Char(' ') + choice.note;
+    return loaded;
+}
+
 } // namespace
 
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
@@ -142,17 +160,25 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
         }
         if (settings.domain.isEmpty() || settings.login.isEmpty())
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
-    } else if (!options.iniFile.isEmpty()) {
-        loaded = FromIni(options.iniFile, QString(), true);
-        loaded.details.prepend(
-            QStringLiteral("Einstellungen aus der INI-Datei %1 (--ini)").arg(options.iniFile));
     } else {
-        const IniChoice choice = ChooseIniFile(appPath);
-        loaded = FromIni(choice.file, choice.shared, false);
-        loaded.details = IniChoiceDetails(choice, appPath) + loaded.details;
-        if (!loaded.error.isEmpty() && !choice.note.isEmpty())
-            loaded.error += QLatin1Char(' ') + choice.note;
+        loaded = FromStoredSettings(options, appPath);
     }
     loaded.settings.proxy = StoredProxyRule();
+    return loaded;
+}
+
+LoadedHistoryDomain LoadHistoryDomain(const CheckOptions& options, const QString& appPath)
+{
+    LoadedHistoryDomain loaded;
+    if (options.domain) {
+        loaded.domain = *options.domain;
+    } else {
+        // A missing login or password does not matter here, a missing file or domain does.
+        const LoadedCheckSettings settings = FromStoredSettings(options, appPath);
+        loaded.domain = settings.settings.domain;
+        loaded.error = settings.settings.domain.isEmpty() ? settings.error : QString();
+    }
+    if (loaded.error.isEmpty() && loaded.domain.trimmed().isEmpty())
+        loaded.error = QStringLiteral("Kein Domain-Name: bitte -H DOMAIN angeben.");
     return loaded;
 }
