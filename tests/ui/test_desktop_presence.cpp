@@ -140,4 +140,4 @@ private Q_SLOTS:
 };
 
 QUORVANE_TEST_MAIN(TestForm1Desktop, QApplication)
-#include "test_form1_desktop.moc"
+#include "test_desktop_presence.moc"
