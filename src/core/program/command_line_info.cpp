@@ -38,5 +38,5 @@ QString UsageText()
 
 QString VersionText()
 {
-    return kProductName + QLatin1Char(' ') + ProgramVersionText(1) + QLatin1Char('\n');
+    return kProductName + QLatin1Char(' ') + ProgramVersionText(kVersionBare) + QLatin1Char('\n');
 }
