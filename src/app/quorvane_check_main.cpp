@@ -67,7 +67,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (parsed.error.isEmpty() && parsed.options.version) {
-        Print(QStringLiteral("quorvane-check ") + ProgramVersionText(1) + QLatin1Char('\n'));
+        Print(QStringLiteral("quorvane-check ") + ProgramVersionText(kVersionBare)
+            + QLatin1Char('\n'));
         return 0;
     }
     const CheckReport report
