@@ -1,30 +1,23 @@
-#include "ui/form1.h"
+#include "ui/startup_loader.h"
 
 #include "core/connection/connection_state.h"
 #include "core/connection/internet_level.h"
-#include "core/geometry/twips.h"
-#include "core/program/day_boundaries.h"
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
-#include "core/settings/scramble.h"
 #include "core/settings/settings_keys.h"
-#include "core/settings/settings_store.h"
 #include "core/settings/stored_options.h"
+#include "core/window/control_indices.h"
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"
-#include "ui/artwork.h"
 #include "ui/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/resize_layout.h"
-#include "ui/tray_icon.h"
-#include "ui/widgets/clickable_image.h"
+#include "ui/desktop_presence.h"
+#include "ui/form1.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,42 +30,44 @@ Qt::CheckState TickState(const QString& stored)
 
 } // namespace
 
-void Form1::CenterNoDataLabel()
+StartupLoader::StartupLoader(
+    Form1& window, ProgramState& state, Prompts& prompts, const ConnectionProbe& probe)
+    : m_window(window)
+    , m_state(state)
+    , m_prompts(prompts)
+    , m_probe(probe)
+{ }
+
+bool StartupLoader::Run(const QString& commandLine)
 {
-    const double top = (PixelsToTwips(Layer->height()) - PixelsToTwips(Label1->height())) / 2;
-    const double left = (PixelsToTwips(Layer->width()) - PixelsToTwips(Label1->width())) / 2;
-    Label1->move(TwipsToPixels(left), TwipsToPixels(top));
+    LayOutWindow();
+    if (!InternetComponentsPresent())
+        return false;
+    ReadFields();
+    ReadOptions();
+    m_state.AutostartRun
+        = commandLine.trimmed().toUpper() == kAutostartSwitch && m_window.CredentialsComplete();
+    Appear();
+    return true;
 }
 
-void Form1::ChooseBanner(const QDateTime& programFileTime, const QDateTime& now)
+void StartupLoader::LayOutWindow()
 {
-    if (DayBoundaries(programFileTime, now) > 60) {
-        Image2->hide();
-        return;
-    }
-    Image1->hide();
-    Image2->setGeometry(Image1->geometry());
-}
-
-ResizeTargets Form1::LayoutTargets()
-{
-    return {this, Frame1, Layer, MyChart, Frame2, Frame3};
-}
-
-bool Form1::Form_Load(const QString& commandLine)
-{
-    setWindowTitle(kProductName);
-    ChooseBanner(QFileInfo(QCoreApplication::applicationFilePath()).lastModified(),
+    m_window.setWindowTitle(kProductName);
+    m_window.ChooseBanner(QFileInfo(QCoreApplication::applicationFilePath()).lastModified(),
         QDateTime::currentDateTime());
-    CenterNoDataLabel();
-    MyChart->setGeometry(0, 0, Layer->width(), Layer->height());
-    ResizeAllControls(LayoutTargets(), -1);
-    m_layoutRecorded = true;
+    m_window.CenterNoDataLabel();
+    const QWidget* layer = m_window.Layer();
+    m_window.MyChart()->setGeometry(0, 0, layer->width(), layer->height());
+    m_window.RecordLayout();
     // The recorded size is also the smallest one; the adjust pass snaps back below it anyway,
     // but this way dragging the frame smaller does not flicker.
-    setMinimumSize(size());
-    RestoreWindowPlacement(*this);
+    m_window.setMinimumSize(m_window.size());
+    RestoreWindowPlacement(m_window);
+}
 
+bool StartupLoader::InternetComponentsPresent()
+{
     m_state.InternetLevel = CheckInternetComponents(m_probe);
     if (m_state.InternetLevel == NoInternetComponents) {
         m_prompts.Message(QStringLiteral("Ihr System ist nicht aktuell genug:\r\rSie müssen "
@@ -80,34 +75,40 @@ bool Form1::Form_Load(const QString& commandLine)
             Prompts::Icon::Critical);
         return false;
     }
+    return true;
+}
 
+void StartupLoader::ReadFields()
+{
     m_state.IniFile = IniFilePath();
     for (int i = 0; i < kFieldCount; ++i)
-        PropTB[size_t(i)]->setText(StoredField(i, m_state.IniFile));
-    Btn(0)->setEnabled(CredentialsComplete());
+        m_window.PropTB(FieldIndex(i))->setText(StoredField(i, m_state.IniFile));
+    m_window.Btn(CheckButton)->setEnabled(m_window.CredentialsComplete());
+}
 
-    InitAutostartOption(*AutoStartChk, m_prompts);
-    AutoUnloadChk->setCheckState(TickState(StoredSetting(Setting::AutoUnload)));
-    Do3DChartChk->setCheckState(TickState(StoredSetting(Setting::Chart3D)));
-    ProxyChk->setCheckState(TickState(StoredSetting(Setting::UseProxy)));
+void StartupLoader::ReadOptions()
+{
+    InitAutostartOption(*m_window.AutoStartChk(), m_prompts);
+    m_window.AutoUnloadChk()->setCheckState(TickState(StoredSetting(Setting::AutoUnload)));
+    m_window.Do3DChartChk()->setCheckState(TickState(StoredSetting(Setting::Chart3D)));
+    m_window.ProxyChk()->setCheckState(TickState(StoredSetting(Setting::UseProxy)));
     m_state.ProxyHost = StoredSetting(Setting::ProxyName);
     m_state.ProxyPortNumber = StoredPortNumber(StoredSetting(Setting::ProxyPort));
-    UsingLANChk->setCheckState(TickState(StoredSetting(Setting::UsingLAN)));
+    QCheckBox* usingLAN = m_window.UsingLANChk();
+    usingLAN->setCheckState(TickState(StoredSetting(Setting::UsingLAN)));
     // The third state only exists until start-up has set the box; users toggle two states.
-    UsingLANChk->setTristate(false);
+    usingLAN->setTristate(false);
+}
 
-    m_state.AutostartRun
-        = commandLine.trimmed().toUpper() == kAutostartSwitch && CredentialsComplete();
-
-    m_tray->HookWindow(this);
-    m_tray->TrayIconAdd(0, windowIcon(),
-        QLatin1Char(' ') + kProductName + QStringLiteral(": Klicken für Dialog ... "));
+void StartupLoader::Appear()
+{
+    DesktopPresence& desktop = m_window.Desktop();
+    desktop.AddTrayIcon();
     if (m_state.AutostartRun)
-        HideWindow();
+        desktop.HideWindow();
     m_state.LoadComplete = true;
     // The domain field is first in the tab order and has the focus when the window appears.
-    PropTB[0]->setFocus();
+    m_window.PropTB(DomainField)->setFocus();
     if (!m_state.AutostartRun)
-        show();
-    return true;
+        m_window.show();
 }
