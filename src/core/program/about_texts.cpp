@@ -17,9 +17,8 @@ QString AboutCaption()
 
 QString AboutInfoText()
 {
-    return kProduct + ProgramVersionText(kVersionRevisionLetter) + QStringLiteral(" –")
-        + QLatin1Char(' ') + QStringLiteral("kontrolliert den Traffic auf Ihrer Site bei 1&1")
-        + QStringLiteral("\n\n")
+    return kProduct + ProgramVersionText(kVersionLetter) + QStringLiteral(" –") + QLatin1Char(' ')
+        + QStringLiteral("kontrolliert den Traffic auf Ihrer Site bei 1&1") + QStringLiteral("\n\n")
         + QStringLiteral("Verbesserungsvorschläge sind mir immer gern willkommen. Weitere "
                          "interessante Tools und Infos finden Sie auf meiner Web-Site unter ")
         + QStringLiteral(QUORVANE_MAKER_SITE).toUpper();
@@ -29,8 +28,8 @@ QString SupportMailLink(const QString& osName, const QString& osVersion)
 {
     return QStringLiteral("mailto:") + QStringLiteral(QUORVANE_SUPPORT_MAIL)
         + QStringLiteral("?subject=") + QStringLiteral("Ihre Software ") + kProduct
-        + ProgramVersionText(kVersionRevisionLetter) + QStringLiteral(" unter ") + osName
-        + QLatin1Char(' ') + osVersion;
+        + ProgramVersionText(kVersionLetter) + QStringLiteral(" unter ") + osName + QLatin1Char(' ')
+        + osVersion;
 }
 
 QString UpdateCheckAddress(const QString& windowsVersion)

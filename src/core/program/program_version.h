@@ -10,10 +10,10 @@ struct ProgramVersion
     int revision = QUORVANE_VERSION_REVISION;
 };
 
-// Flags of ProgramVersionText. The low byte 1 gives the bare version ("1.0.342"), 0 wraps it
-// in " (V…)"; bit 256 writes the revision as a letter (342 gives "c").
-inline constexpr quint32 kVersionBare = 1;
-inline constexpr quint32 kVersionRevisionLetter = 256;
+// The flags of ProgramVersionText.
+inline constexpr quint32 kVersionBare = 1; // without " (V" and ")"
+inline constexpr quint32 kVersionLetter = 256; // the revision as a letter
 
-// kVersionBare gives "1.0.342", kVersionRevisionLetter " (V1.0c)".
+// Flag bit 256 writes the revision as a letter (342 gives "c"); low byte 1 gives the bare
+// version ("1.0.342"), 0 wraps it as " (V1.0c)".
 QString ProgramVersionText(quint32 flags, const ProgramVersion& version = {});

@@ -158,7 +158,7 @@ void TestStringHelpers::programVersionText()
 void TestStringHelpers::versionComesFromTheBuild()
 {
     QCOMPARE(ProgramVersionText(kVersionBare), QStringLiteral("1.0.342"));
-    QCOMPARE(ProgramVersionText(kVersionRevisionLetter), QStringLiteral(" (V1.0c)"));
+    QCOMPARE(ProgramVersionText(kVersionLetter), QStringLiteral(" (V1.0c)"));
 }
 
 QUORVANE_TEST_MAIN(TestStringHelpers, QCoreApplication)
