@@ -21,18 +21,18 @@ int main(int argc, char** argv)
     ScriptedPrompts prompts;
     FakeConnectionProbe probe(4);
     Form1 form(state, prompts, probe);
-    form.Ticker.stop();
+    form.Ticker().stop();
     if (!form.Form_Load(QString()))
         return 2;
     if (args.size() == 4 && args[1] == QLatin1String("change")) {
-        form.PropTB[size_t(args[2].toInt())]->setText(args[3]);
+        form.PropTB(FieldIndex(args[2].toInt()))->setText(args[3]);
         for (int i = 0; i < 4; ++i)
-            form.PropTB_Validate(i);
+            form.PropTB_Validate(FieldIndex(i));
     }
     QString out;
     for (int i = 0; i < 4; ++i)
-        out += QStringLiteral("field%1=%2\n").arg(i).arg(form.PropTB[size_t(i)]->text());
-    out += QStringLiteral("status=") + form.StatusDisplay->text() + QLatin1Char('\n');
+        out += QStringLiteral("field%1=%2\n").arg(i).arg(form.PropTB(FieldIndex(i))->text());
+    out += QStringLiteral("status=") + form.StatusDisplay()->text() + QLatin1Char('\n');
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return 0;
