@@ -6,6 +6,7 @@
 #include "core/program/day_boundaries.h"
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/proxy_choice.h"
 #include "core/settings/scramble.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/settings_store.h"
@@ -89,9 +90,13 @@ bool Form1::Form_Load(const QString& commandLine)
     InitAutostartOption(*AutoStartChk, m_prompts);
     AutoUnloadChk->setCheckState(TickState(StoredSetting(Setting::AutoUnload)));
     Do3DChartChk->setCheckState(TickState(StoredSetting(Setting::Chart3D)));
-    ProxyChk->setCheckState(TickState(StoredSetting(Setting::UseProxy)));
     m_state.ProxyHost = StoredSetting(Setting::ProxyName);
     m_state.ProxyPortNumber = StoredPortNumber(StoredSetting(Setting::ProxyPort));
+    // The box shows what a check uses: without a confirmed proxy none is used, whatever is
+    // stored. Start-up writes nothing, so the stored option stays as it is.
+    ProxyChk->setCheckState(ConfirmedProxy(true, m_state.ProxyHost, m_state.ProxyPortNumber)
+            ? TickState(StoredSetting(Setting::UseProxy))
+            : Qt::Unchecked);
     UsingLANChk->setCheckState(TickState(StoredSetting(Setting::UsingLAN)));
     // The third state only exists until start-up has set the box; users toggle two states.
     UsingLANChk->setTristate(false);
