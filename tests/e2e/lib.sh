@@ -1,7 +1,9 @@
 # Set-up shared by the end-to-end tests; sourced after `set -euo pipefail`.
 #
+#   e2e_own_network "$@"      runs the script again where the machine is online through loopback
 #   e2e_begin [PROGRAM]       work folder $work with its own home; the program at $work/app/quorvane
-#   e2e_serve SERVER PAGE     loopback demo server that stores credentials in $work/app/Quorvane.INI
+#   e2e_serve SERVER PAGE [LIMIT]
+#                             loopback demo server that stores credentials in $work/app/Quorvane.INI
 #   e2e_screen WxHxD CMD...   runs CMD on a virtual screen of its own
 #   wait_for TENTHS CMD...    waits up to TENTHS tenths of a second for CMD to succeed
 #
@@ -31,9 +33,30 @@ e2e_begin() {
     unset QT_QPA_PLATFORM
 }
 
-# A limit so high that no warning comes.
+# An autostart run checks by itself only once the machine is online, that is, has a default
+# route. This runs the calling script again (before anything else) in a network namespace of
+# its own whose default route is the loopback interface: online on any machine, and nothing
+# can leave it. Exits 77 (skipped) where neither that nor a default route of the machine's is
+# there.
+e2e_own_network() {
+    if [ -z "${QUORVANE_E2E_OWN_NETWORK:-}" ] && unshare -rn true 2>/dev/null; then
+        QUORVANE_E2E_OWN_NETWORK=1 exec unshare -rn bash "$0" "$@"
+    fi
+    if [ -n "${QUORVANE_E2E_OWN_NETWORK:-}" ]; then
+        local ip
+        ip=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
+        "$ip" link set lo up && "$ip" route add default dev lo
+        return
+    fi
+    awk 'NR > 1 && $2 == "00000000" { found = 1 } END { exit !found }' /proc/net/route || {
+        echo "SKIP: no default route and no network namespace"
+        exit 77
+    }
+}
+
+# By default a limit so high that no warning comes.
 e2e_serve() {
-    "$1" --page "$2" --ini "$work/app/Quorvane.INI" --limit 1000000 >"$work/server.log" 2>&1 &
+    "$1" --page "$2" --ini "$work/app/Quorvane.INI" --limit "${3:-1000000}" >"$work/server.log" 2>&1 &
     for _ in $(seq 50); do
         [ -s "$work/app/Quorvane.INI" ] && return 0
         sleep 0.1
