@@ -48,12 +48,12 @@ press_help() { # search path for the program; waits for its window, presses Alt+
     pid=$!
     wait_for 100 windows_are 1 || fail "no main window"
     main=$(xdotool search --onlyvisible --name '^Quorvane$' | head -n 1)
-    xdotool windowactivate --sync "$main"
+    xdotool windowactivate --sync "$main" || fail "the main window cannot be activated"
     sleep 0.5
-    xdotool key --clearmodifiers alt+h
+    xdotool key --clearmodifiers alt+h || fail "Alt+H could not be typed"
 }
 end_program() {
-    kill -TERM "$pid"
+    kill -TERM "$pid" || fail "the program had ended before SIGTERM"
     wait_for 100 ended "$pid" || fail "the program did not end"
 }
 

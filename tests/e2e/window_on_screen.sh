@@ -77,8 +77,8 @@ start() {
     settled "$win" || fail "the window does not settle"
 }
 end_with_alt_e() {
-    xdotool windowactivate --sync "$win"
-    xdotool key --clearmodifiers alt+e
+    xdotool windowactivate --sync "$win" || fail "the window cannot be activated"
+    xdotool key --clearmodifiers alt+e || fail "Alt+E could not be typed"
     wait_for "$slow_tenths" ended "$pid" || fail "Alt+E did not end the program"
     wait "$pid" || fail "the program ended with an error"
 }
