@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "core/connection/connection_state.h"
 #include "core/geometry/twips.h"
 #include "core/settings/settings_keys.h"
 #include "core/window/apply_traffic_outcome.h"
@@ -8,6 +9,7 @@
 #include "ui/accessible_names.h"
 #include "ui/artwork.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/traffic_watch.h"
 #include "ui/tray_icon.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
@@ -87,10 +89,25 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
     connect(PropTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
     connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
+        m_watch->TakeOutcome(outcome); // watch: history, forecast, notification first
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });
     m_tray = new TrayIcon(this);
     ConnectHandlers();
+    // watch: what the window lends the history, forecast, re-checks and the tray menu.
+    m_watch = new TrafficWatch(
+        {this, &m_state, m_query, m_tray, m_statusBar, MyChart,
+            [this] { return PropTB[DomainField]->text(); },
+            [this] {
+                const bool useLAN = UsingLANChk->checkState() != Qt::Unchecked;
+                return !ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty();
+            },
+            [this] { return m_state.LoadComplete && !m_unloaded; },
+            [this] { return CredentialsComplete(); }, [this] { TrayIconAction(); },
+            [this] { StartTrafficQuery(); }, [this] { RequestClose(CloseReason::Program); },
+            [this](const QString& text) { ShowStatus(text); }},
+        this);
+    connect(this, &Form1::Unloaded, m_watch, &TrafficWatch::Stop);
     // The ticker runs from the moment the window exists until it is unloaded.
     Ticker.setInterval(500);
     Ticker.start();

@@ -22,6 +22,7 @@ class QSessionManager;
 class QStatusBar;
 class TrafficChart;
 class TrafficQuery;
+class TrafficWatch;
 class TrayIcon;
 struct ProgramState;
 
@@ -105,6 +106,7 @@ public:
 
     TrafficQuery& Query() { return *m_query; }
     TrayIcon& Tray() { return *m_tray; }
+    TrafficWatch& Watch() { return *m_watch; } // history, forecast, re-checks, tray menu
 
 Q_SIGNALS:
     // The window has been unloaded for good; the program ends.
@@ -142,6 +144,7 @@ private:
     const ConnectionProbe& m_probe;
     TrafficQuery* m_query = nullptr;
     TrayIcon* m_tray = nullptr;
+    TrafficWatch* m_watch = nullptr;
     QStatusBar* m_statusBar = nullptr;
     std::array<QPushButton*, 23> m_buttons {};
     CloseReason m_closeReason = CloseReason::User;
