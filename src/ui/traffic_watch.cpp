@@ -61,6 +61,7 @@ TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
     // The status line's right end: the forecast's note, and the interval where the desktop
     // has no tray. Both hidden until needed, so the window looks as it always did.
     m_forecastNote = new QLabel(m_host.statusBar);
+    m_forecastNote->setTextFormat(Qt::PlainText);
     m_host.statusBar->addPermanentWidget(m_forecastNote);
     m_forecastNote->hide();
     m_intervalButton = new QToolButton(m_host.statusBar);

@@ -16,6 +16,10 @@ e2e_before_cleanup() {
     [ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true
 }
 
+# The machine is online through its network card: "Benutze LAN" lets that count.
+mkdir -p "$HOME/.config/Velmorin Software"
+printf '[General]\nLAN=1\n' >"$HOME/.config/Velmorin Software/Quorvane.conf"
+
 # 1234.56 MB of 1300: above 90 %.
 "$demo_server" --page "$page" --ini "$work/app/Quorvane.INI" --limit 1300 >"$work/server.log" 2>&1 &
 wait_for 50 test -s "$work/app/Quorvane.INI" || { echo "the demo server did not start"; exit 1; }
@@ -45,7 +49,12 @@ PY
 wait_for 200 tray_owned || { echo "trayer did not take the tray selection"; exit 1; }
 
 requests() { grep -c '^Anfrage' "$work/server.log" || true; }
+requests_reach() { [ "$(requests)" -ge "$1" ]; }
 lines() { [ -e "$record" ] && wc -l <"$record" || echo 0; }
+lines_reach() { [ "$(lines)" -ge "$1" ]; }
+box_open() { [ -n "$(box)" ]; }
+box_closed() { [ -z "$(box)" ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 box() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | while read -r w; do
     eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$WIDTH" -lt 500 ] && echo "$w"; done | head -n1; }
 tray_icon() {
@@ -62,16 +71,16 @@ tray_icon() {
 # First autostart run: hidden, checks, notifies, and the warning box comes.
 "$work/app/quorvane" /AUTOSTART &
 pid=$!
-wait_for 150 test "$(requests)" -ge 1 || { echo "the autostart run did not check"; exit 1; }
-wait_for 100 test -n "$(box)" || { echo "no warning box"; exit 1; }
-wait_for 50 test "$(lines)" -ge 1 || { echo "no notification reached the service"; exit 1; }
+wait_for 150 requests_reach 1 || { echo "the autostart run did not check"; exit 1; }
+wait_for 100 box_open || { echo "no warning box"; exit 1; }
+wait_for 50 lines_reach 1 || { echo "no notification reached the service"; exit 1; }
 sleep 0.5
 import -window root "$work/warning.png" 2>/dev/null || true
 grep -q '"summary": "Quorvane: 90 % des Traffic-Limits überschritten"' "$record" \
     || { echo "the 90 % notification is missing:"; cat "$record"; exit 1; }
 first=$(lines)
 xdotool windowactivate --sync "$(box)" key Return
-wait_for 50 test -z "$(box)" || { echo "the warning box did not close"; exit 1; }
+wait_for 50 box_closed || { echo "the warning box did not close"; exit 1; }
 test -s "$HOME/.local/share/quorvane/history.sqlite" || { echo "no history file"; exit 1; }
 
 # The right button opens the menu; "Jetzt prüfen" is its second entry.
@@ -80,11 +89,11 @@ icon=$(tray_icon "$pid")
 xdotool mousemove --window "$icon" 5 5 click 3
 sleep 1
 import -window root "$work/tray-menu.png" 2>/dev/null || true
-xdotool key Down Down Right
+xdotool key Down Down Down Right
 sleep 0.5
 import -window root "$work/tray-menu-interval.png" 2>/dev/null || true
-xdotool key Left Return
-wait_for 100 test "$(requests)" -ge 2 || { echo "\"Jetzt prüfen\" did not check"; exit 1; }
+xdotool key Escape Up Return
+wait_for 100 requests_reach 2 || { echo "\"Jetzt prüfen\" did not check"; exit 1; }
 sleep 1
 # The window is shown now (the warning showed it): a check with the window shown does not
 # notify again, and the 90 % warning comes once per run.
@@ -94,13 +103,13 @@ sleep 1
 xdotool mousemove --window "$icon" 5 5 click 3
 sleep 1
 xdotool key Up Return
-wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || { echo "\"Ende\" did not end the program"; exit 1; }
+wait_for 100 ended || { echo "\"Ende\" did not end the program"; exit 1; }
 
 # A second autostart run in the same month: the warning box again, no second notification.
 "$work/app/quorvane" /AUTOSTART &
 pid=$!
-wait_for 150 test "$(requests)" -ge 3 || { echo "the second run did not check"; exit 1; }
-wait_for 100 test -n "$(box)" || { echo "no warning box in the second run"; exit 1; }
+wait_for 150 requests_reach 3 || { echo "the second run did not check"; exit 1; }
+wait_for 100 box_open || { echo "no warning box in the second run"; exit 1; }
 sleep 1
 [ "$(lines)" -eq "$first" ] || { echo "notified twice in one month:"; cat "$record"; exit 1; }
 kill "$pid"

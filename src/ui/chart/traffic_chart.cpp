@@ -243,7 +243,7 @@ void TrafficChart::ApplyForecast()
     const QString title = QString::fromUtf8(kTitle);
     m_chart2D->setTitle(m_forecastLine.isEmpty()
             ? title
-            : title + QStringLiteral("<br><span style=\"font-size:8pt; font-weight:normal\">")
+            : title + QStringLiteral("<br><span style=\"font-size:7pt; font-weight:normal\">")
                 + m_forecastLine.toHtmlEscaped() + QStringLiteral("</span>"));
 
     const qsizetype n = m_data.traffic.size();
