@@ -12,8 +12,12 @@ enum class CheckOutputFormat { Plugin, Json, Prometheus };
 // The command line of quorvane-check.
 struct CheckOptions
 {
-    CheckThreshold warning {CheckThreshold::Unit::Percent, 90};
-    CheckThreshold critical {CheckThreshold::Unit::Percent, 100};
+    CheckThreshold warning {CheckThreshold::Unit::Percent, 0.0, 90.0};
+    CheckThreshold critical {CheckThreshold::Unit::Percent, 0.0, 100.0};
+    // --forecast-warning, --forecast-critical: nothing unless given, so that without them the
+    // state follows the traffic alone.
+    std::optional<CheckThreshold> forecastWarning;
+    std::optional<CheckThreshold> forecastCritical;
     int timeoutSeconds = 60;
     CheckOutputFormat format = CheckOutputFormat::Plugin;
     QString iniFile; // --ini
@@ -22,6 +26,9 @@ struct CheckOptions
     std::optional<QString> login;
     std::optional<QString> limit;
     QString passwordFile;
+    int verbosity = 0; // how often -v was given
+    bool history = false; // --history: print the stored samples instead of checking
+    bool noHistory = false; // --no-history: neither read nor write the history file
     bool help = false;
     bool version = false;
 

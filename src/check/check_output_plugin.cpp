@@ -1,25 +1,26 @@
 #include "check/check_output.h"
 
 #include "check/check_report.h"
+#include "check/consumer_text.h"
 #include "check/machine_number.h"
 
 namespace {
 
 // The status text is one line, and "|" would start the performance data.
-QString OneLine(QString text)
+QString OneLine(const QString& text)
 {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('|'), QLatin1Char('/'));
-    return text;
+    QString line = ConsumerText(text);
+    line.replace(QLatin1Char('|'), QLatin1Char('/'));
+    return line;
+}
+
+// An absent range is an empty field of the performance data.
+QString OptionalRangeText(const std::optional<MegabyteRange>& range)
+{
+    return range ? RangeText(*range) : QString();
 }
 
 } // namespace
-
-double RoundedPercent(double percent)
-{
-    return std::round(percent * 10.0) / 10.0;
-}
 
 QString PluginOutput(const CheckReport& report)
 {
@@ -29,15 +30,23 @@ QString PluginOutput(const CheckReport& report)
         return line + OneLine(report.cause) + QLatin1Char('\n');
 
     const QString limit = MachineNumber(report.limit.value_or(0));
-    QString text = report.CurrentLabel() + QStringLiteral(": ")
+    QString text = ConsumerLabel(report.CurrentLabel()) + QStringLiteral(": ")
         + MachineNumber(report.currentTraffic) + QStringLiteral(" MB of ") + limit
         + QStringLiteral(" MB");
-    if (const std::optional<double> percent = report.Percent())
-        text += QStringLiteral(" (") + QString::number(RoundedPercent(*percent), 'f', 1)
-            + QStringLiteral(" %)");
-    return line + OneLine(text) + QStringLiteral(" | traffic=")
-        + MachineNumber(report.currentTraffic) + QStringLiteral("MB;")
-        + MachineNumber(report.warningMegabytes) + QLatin1Char(';')
-        + MachineNumber(report.criticalMegabytes) + QStringLiteral(";0 limit=") + limit
-        + QStringLiteral("MB\n");
+    if (report.percent)
+        text += QStringLiteral(" (") + report.percent->Text() + QStringLiteral(" %)");
+    // Where the forecast may decide the state, the line says what it is.
+    const bool forecastRanges = report.forecastWarning || report.forecastCritical;
+    if (report.forecast && forecastRanges)
+        text += QStringLiteral(", forecast ") + MachineNumber(*report.forecast)
+            + QStringLiteral(" MB");
+    QString performance = QStringLiteral("traffic=") + MachineNumber(report.currentTraffic)
+        + QStringLiteral("MB;") + RangeText(report.warning) + QLatin1Char(';')
+        + RangeText(report.critical) + QStringLiteral(";0 limit=") + limit + QStringLiteral("MB");
+    if (report.forecast) {
+        performance += QStringLiteral(" forecast=") + MachineNumber(*report.forecast)
+            + QStringLiteral("MB;") + OptionalRangeText(report.forecastWarning) + QLatin1Char(';')
+            + OptionalRangeText(report.forecastCritical) + QStringLiteral(";0");
+    }
+    return line + OneLine(text) + QStringLiteral(" | ") + performance + QLatin1Char('\n');
 }

@@ -7,6 +7,17 @@
 
 #include <optional>
 
+// The percentage as the outputs show it: at least one decimal, and as many more as it takes
+// for the shown figure to stand on the same side of every threshold given in per cent as the
+// traffic does (94.97 % next to -c 95 is not shown as 95.0 %).
+struct ShownPercent
+{
+    double value = 0;
+    int decimals = 1;
+
+    QString Text() const { return QString::number(value, 'f', decimals); }
+};
+
 // What one run of the headless check has to say, in whichever output format.
 struct CheckReport
 {
@@ -15,20 +26,31 @@ struct CheckReport
     TrafficRows rows; // oldest month first, the current month last
     float currentTraffic = 0;
     std::optional<float> limit; // unknown when the settings could not be read
-    float warningMegabytes = 0;
-    float criticalMegabytes = 0;
+    MegabyteRange warning;
+    MegabyteRange critical;
     CheckState state = CheckState::Unknown;
+    std::optional<ShownPercent> percent; // nothing without figures or for a limit of 0
     QString cause; // why the state is UNKNOWN
+    // The month-end forecast in MB, to the hundredth; nothing on UNKNOWN and while there is
+    // none (the first day of the month without two samples 12 hours apart).
+    std::optional<float> forecast;
+    // The forecast's ranges in MB, only where --forecast-warning or --forecast-critical was
+    // given.
+    std::optional<MegabyteRange> forecastWarning;
+    std::optional<MegabyteRange> forecastCritical;
 
     // The current month's label without its surrounding blanks.
     QString CurrentLabel() const;
-    // Traffic in per cent of the limit; nothing for a limit of 0.
-    std::optional<double> Percent() const;
 };
 
 // An evaluated page: the state follows from the thresholds.
 CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, float currentTraffic,
     float limit, const CheckThreshold& warning, const CheckThreshold& critical);
+
+// Adds the month-end forecast (MB) to an evaluated report. A forecast range that alerts
+// raises the state (never lowers it); without ranges, or without a forecast, the state stays.
+void ApplyForecast(CheckReport& report, std::optional<double> forecast,
+    const std::optional<CheckThreshold>& warning, const std::optional<CheckThreshold>& critical);
 
 // No figures: UNKNOWN with the cause.
 CheckReport FailedReport(

@@ -1,5 +1,8 @@
+#include "core/chart/chart_data.h"
 #include "core/evaluation/page_evaluation.h"
 #include "support/isolated_home.h"
+#include "ui/chart/chart3d_bars.h"
+#include "ui/chart/month_labels.h"
 #include "ui/chart/traffic_chart.h"
 
 #include <Q3DBars>
@@ -9,6 +12,7 @@
 #include <QBarDataProxy>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineSeries>
@@ -90,6 +94,8 @@ private Q_SLOTS:
     void switchingKeepsTheData();
     void refillsDoNotPileUp();
     void threeDimensionalShowsBothSeriesOrFallsBack();
+    void threeDimensionalDataKeepsTheMonthOrder_data();
+    void threeDimensionalDataKeepsTheMonthOrder();
     void hostileRows_data();
     void hostileRows();
 };
@@ -121,9 +127,8 @@ void TrafficChartTest::twoDimensionalChartShowsRowsAndLimit()
     QCOMPARE(traffic->upperSeries()->points(), kSteps);
     QCOMPARE(limit->points(), (QList<QPointF> {{0, 1300.0}, {3, 1300.0}}));
 
-    QCategoryAxis* months = MonthAxis(c);
-    QVERIFY(months);
-    QCOMPARE(months->categoriesLabels(), (QStringList {"april 2004", "mai 2004", "juni 2004"}));
+    QVERIFY(MonthAxis(c));
+    QCOMPARE(chart.Data().labels, (QStringList {"april 2004", "mai 2004", "juni 2004"}));
     const QList<QAbstractAxis*> values = c->axes(Qt::Vertical);
     QCOMPARE(values.size(), 1);
     QCOMPARE(values[0]->titleText(), QString("MB"));
@@ -141,7 +146,7 @@ void TrafficChartTest::refillWithFewerRowsLeavesNoStaleMonths()
     QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(),
         (QList<QPointF> {{0, 5.0}, {1, 5.0}}));
     QCOMPARE(LimitSeries(chart.Chart2D())->points(), (QList<QPointF> {{0, 0}, {1, 0}}));
-    QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels(), QStringList {"juli 2004"});
+    QCOMPARE(chart.Data().labels, QStringList {"juli 2004"});
     QCOMPARE(chart.Chart2D()->series().size(), 2);
 }
 
@@ -174,7 +179,7 @@ void TrafficChartTest::switchingKeepsTheData()
     QCOMPARE(chart.Rows(), kRows);
     QCOMPARE(chart.Limit(), 1300.0f);
     QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), kSteps);
-    QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels().size(), 3);
+    QCOMPARE(chart.Data().labels.size(), 3);
 }
 
 // The program refills the chart at every check; what a fill leaves in the chart's scene must
@@ -246,6 +251,36 @@ void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
     QCOMPARE(proxy->itemAt(1, 0)->value(), 10.0f);
 }
 
+void TrafficChartTest::threeDimensionalDataKeepsTheMonthOrder_data()
+{
+    QTest::addColumn<TrafficRows>("rows");
+    QTest::addColumn<QString>("firstLabel");
+    QTest::newRow("worked example") << kRows << "april 2004";
+    QTest::newRow("more months than the chart takes") << Months(250, "m%1") << "m10";
+}
+
+// The data as the 3D graph gets it, without the graph (which needs OpenGL): oldest month on
+// the left, as in 2D, with the limit in the second row.
+void TrafficChartTest::threeDimensionalDataKeepsTheMonthOrder()
+{
+    QFETCH(TrafficRows, rows);
+    QFETCH(QString, firstLabel);
+    const ChartData data = ChartDataFromRows(rows, 1300.0f);
+    QBarDataProxy proxy;
+    FillBarData(proxy, data);
+
+    QCOMPARE(proxy.rowLabels(), (QStringList {"Traffic", "Limit"}));
+    QCOMPARE(proxy.columnLabels(), data.labels);
+    QCOMPARE(proxy.columnLabels().constFirst(), firstLabel);
+    QCOMPARE(proxy.columnLabels().constLast(), rows.constLast().label);
+    QCOMPARE(proxy.rowAt(0)->size(), data.traffic.size());
+    const qsizetype omitted = rows.size() - data.traffic.size();
+    for (qsizetype i = 0; i < data.traffic.size(); ++i) {
+        QCOMPARE(proxy.itemAt(0, int(i))->value(), rows[omitted + i].traffic);
+        QCOMPARE(proxy.itemAt(1, int(i))->value(), 1300.0f);
+    }
+}
+
 void TrafficChartTest::hostileRows_data()
 {
     QTest::addColumn<TrafficRows>("rows");
@@ -284,7 +319,7 @@ void TrafficChartTest::hostileRows()
     QCOMPARE(chart->Rows().size(), rows.size());
 
     QCategoryAxis* months = MonthAxis(chart->Chart2D());
-    const QStringList labels = months->categoriesLabels();
+    const QStringList labels = chart->Data().labels;
     QCOMPARE(labels.size(), shown);
     QCOMPARE(labels.constFirst(), firstLabel);
     QCOMPARE(labels.constLast(), lastLabel);
@@ -302,9 +337,18 @@ void TrafficChartTest::hostileRows()
         QVERIFY(LabelTexts(chart).contains(months->titleText()) || rows.size() <= 240);
     }
 
-    // Painting lays out every label.
+    // Painting lays out the labels that fit side by side, the newest month's among them; the
+    // axis itself holds none for Qt Charts to lay out.
     const QImage frame = chart->grab().toImage();
     QVERIFY(!frame.isNull());
+    QVERIFY(months->categoriesLabels().isEmpty());
+    const QList<qsizetype> labelled = chart->MonthAxisLabels()->LabelledMonths();
+    QVERIFY(!labelled.isEmpty());
+    QCOMPARE(labelled.constLast(), shown - 1);
+    const qreal plotWidth = chart->Chart2D()->plotArea().width();
+    const qreal lineHeight = QFontMetricsF(months->labelsFont()).height();
+    QVERIFY2(qreal(labelled.size()) <= plotWidth / lineHeight + 1,
+        qPrintable(QString::number(labelled.size())));
 }
 
 QUORVANE_TEST_MAIN(TrafficChartTest, QApplication)

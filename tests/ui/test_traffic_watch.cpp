@@ -119,15 +119,15 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(HistoryFilePath()));
         QVERIFY(watch.ForecastNote()->isHidden());
         QVERIFY(watch.IntervalButton()->isHidden());
-        QCOMPARE(run.form->Tray().ToolTip(0), kFirstToolTip);
+        QCOMPARE(run.form->Desktop().Tray().ToolTip(0), kFirstToolTip);
         QVERIFY(!watch.Warning());
-        QVERIFY(run.form->MyChart->ForecastText().isEmpty());
+        QVERIFY(run.form->MyChart()->ForecastText().isEmpty());
         // Re-checks are off.
         QCOMPARE(watch.Scheduler().Hours(), 0);
         QVERIFY(!watch.Scheduler().NextLook().isValid());
 
         // The tray icon carries the menu.
-        auto* icon = run.form->Tray().findChild<QSystemTrayIcon*>();
+        auto* icon = run.form->Desktop().Tray().findChild<QSystemTrayIcon*>();
         QVERIFY(icon);
         QCOMPARE(icon->contextMenu(), watch.Menu().Menu());
         QCOMPARE(ActionTexts(watch.Menu().Menu()),
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
         run.trayAvailable = true;
-        run.form->Tray().SetAvailabilityCheck([] { return true; });
+        run.form->Desktop().Tray().SetAvailabilityCheck([] { return true; });
         QVERIFY(button->isHidden());
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(Check(run));
 
         QCOMPARE(StoredSamples(), 1);
-        TrafficChart* chart = run.form->MyChart;
+        TrafficChart* chart = run.form->MyChart();
         QVERIFY(chart->ForecastTotal());
         QVERIFY(qAbs(*chart->ForecastTotal() - kJune / (14.5 / 31)) < 0.5);
         QVERIFY2(chart->ForecastText().startsWith("Dezember: 1.234,6 von "),
@@ -196,7 +196,7 @@ private Q_SLOTS:
                     && note->text().endsWith(".12."),
                 qPrintable(note->text()));
         QCOMPARE(run.form->Watch().Warning(), warning);
-        QCOMPARE(run.form->Tray().ToolTip(0), TrayStateText(kJune, limit.toDouble()));
+        QCOMPARE(run.form->Desktop().Tray().ToolTip(0), TrayStateText(kJune, limit.toDouble()));
         QCOMPARE(int(run.prompts.shown.size()), boxes);
         // The 90 % warning as specified.
         if (boxes)
@@ -244,14 +244,14 @@ private Q_SLOTS:
         Form1Run run;
         UseHistory(run, m_dir->filePath("not-a-folder/history.sqlite"));
         QVERIFY(Check(run));
-        QVERIFY(run.form->MyChart->isVisible() || !run.form->MyChart->Rows().isEmpty());
-        const QString status = run.form->StatusDisplay->text();
+        QVERIFY(run.form->MyChart()->isVisible() || !run.form->MyChart()->Rows().isEmpty());
+        const QString status = run.form->StatusDisplay()->text();
         QVERIFY2(status.contains("Verlauf konnte nicht"), qPrintable(status));
         // The forecast still goes by the day of the month.
-        QVERIFY(run.form->MyChart->ForecastText().endsWith(", Prognose 2.639 MB"));
+        QVERIFY(run.form->MyChart()->ForecastText().endsWith(", Prognose 2.639 MB"));
 
         QVERIFY(Check(run));
-        QVERIFY(!run.form->StatusDisplay->text().contains("Verlauf"));
+        QVERIFY(!run.form->StatusDisplay()->text().contains("Verlauf"));
     }
 
     void trayMenuActions()
@@ -260,17 +260,17 @@ private Q_SLOTS:
         Form1Run run;
         UseHistory(run);
         TrayMenu& menu = run.form->Watch().Menu();
-        run.form->HideWindow();
+        run.form->Desktop().HideWindow();
         run.state.AutostartRun = true;
 
         // The right button opens the menu (the platform does that) and shows nothing.
-        run.form->Tray().OnActivated(QSystemTrayIcon::Context);
+        run.form->Desktop().Tray().OnActivated(QSystemTrayIcon::Context);
         QVERIFY(!run.form->isVisible());
         menu.ShowAction()->trigger();
         QVERIFY(run.form->isVisible());
         QVERIFY(!run.state.AutostartRun);
 
-        run.form->HideWindow();
+        run.form->Desktop().HideWindow();
         QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
         Q_EMIT menu.AboutToShow();
         QVERIFY(menu.CheckAction()->isEnabled());
