@@ -24,6 +24,7 @@ class QPushButton;
 class QStatusBar;
 class TrafficChart;
 class TrafficQuery;
+class TrafficWatch;
 struct ProgramState;
 
 // The main window: its controls, its commands and the window the check reports to. How it
@@ -100,6 +101,7 @@ public:
 
     TrafficQuery& Query() { return *m_query; }
     DesktopPresence& Desktop() { return *m_desktop; }
+    TrafficWatch& Watch() { return *m_watch; } // history, forecast, re-checks, tray menu
 
 Q_SIGNALS:
     // The window has been unloaded for good; the program ends.
@@ -131,6 +133,7 @@ private:
     const ConnectionProbe& m_probe;
     TrafficQuery* m_query = nullptr;
     DesktopPresence* m_desktop = nullptr;
+    TrafficWatch* m_watch = nullptr;
 
     QGroupBox* m_frame1 = nullptr;
     QWidget* m_layer = nullptr;
