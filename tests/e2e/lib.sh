@@ -61,20 +61,6 @@ e2e_begin() {
     unset "${e2e_desktop_variables[@]}"
     # Replaced by the test's own bus inside e2e_screen and e2e_own_bus.
     [ -n "${QUORVANE_E2E_OWN_BUS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
-    e2e_full_stacks
-}
-
-# The sanitizer build's leak check: the system libraries (GLib, libdbus, GTK, Mesa) are built
-# without frame pointers, so the fast unwinder records only the direct caller of an allocation
-# reliably and then follows a stale frame pointer ("<unknown module>") or stops. A suppression
-# matches only a library whose frame is in the record; libdbus's dbus_malloc and dbus_realloc
-# are tail calls, so memory it allocates for another library records that library alone.
-# Unwinding by the unwind tables records the whole chain; only the programs under test pay
-# for it, and only in that build.
-e2e_full_stacks() {
-    local option=fast_unwind_on_malloc=0
-    [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:$option"
-    [ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS="$LSAN_OPTIONS:$option"
 }
 
 # For a script that runs the program without e2e_screen: the rest of it runs again (before
