@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "core/program/product.h"
 #include "core/window/program_state.h"
+#include "platform/local_peer.h"
 #include "platform/system_connection_probe.h"
 #include "ui/desktop_presence.h"
 #include "ui/form1.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QStandardPaths>
 #include <QTranslator>
 
 namespace {
@@ -48,8 +48,7 @@ QString InstanceName()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
-    return InstanceServerName(
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), user, session);
+    return InstanceServerName(PrivateSocketFolder(), user, session);
 }
 
 } // namespace

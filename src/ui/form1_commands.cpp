@@ -74,7 +74,7 @@ void Form1::PropTB_Validate(FieldIndex index)
     if (index < 0 || index >= kFieldCount)
         return;
     // The specified silence would lose what was typed without a word at the next start.
-    if (!StoreField(index, m_propTB[size_t(index)]->text(), m_state.IniFile))
+    if (!StoreField(index, m_propTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
         ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
     Btn(CheckButton)->setEnabled(CredentialsComplete());
 }
