@@ -29,8 +29,8 @@ struct LoadedCheckSettings
 };
 
 // From the command line (with the password from --password-file or the environment), from
-// --ini, or from the INI the window uses beside appPath. Only reads: no file or folder is
-// created or changed. The proxy comes from the per-user store in every case.
+// --ini, or from the INI the window uses (ChooseIniFile for appPath). Only reads: no file or folder
+// is created or changed. The proxy comes from the per-user store in every case.
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
     const std::optional<QString>& environmentPassword);
 

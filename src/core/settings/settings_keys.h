@@ -38,6 +38,9 @@ inline constexpr SettingKey ProxyName {
     "ProxyName", SettingStore::PerUser, SettingType::Text, "MeinProxy"};
 inline constexpr SettingKey ProxyPort {
     "ProxyPort", SettingStore::PerUser, SettingType::Integer, "8080", 2, 32767};
+// "Automatisch prüfen alle N Stunden": 0 (off), 1, 3, 6, 12 or 24; see RecheckHoursFromText.
+inline constexpr SettingKey RecheckHours {
+    "RecheckHours", SettingStore::PerUser, SettingType::Integer, "0", 0, 24};
 // Window placement in twips, outer frame; -1 means "never stored".
 inline constexpr SettingKey Top {"_Top", SettingStore::PerUser, SettingType::Real, "-1"};
 inline constexpr SettingKey Left {"_Left", SettingStore::PerUser, SettingType::Real, "-1"};
@@ -63,7 +66,11 @@ void StoreSetting(const SettingKey& key, const QString& value);
 void StoreSetting(const SettingKey& key, int value);
 void StoreSetting(const SettingKey& key, double value);
 
-// A settings field from the INI file, unscrambled; and stored scrambled.
-QString StoredField(int index, const QString& iniFile);
+// A settings field from the INI file, unscrambled; and stored scrambled. With a shared INI
+// (an administrator's, see ChooseIniFile) the field comes from iniFile when it holds it and
+// from the shared one otherwise; a value the shared INI has already is not copied into
+// iniFile, so that a later change there still shows.
+QString StoredField(int index, const QString& iniFile, const QString& sharedIniFile = {});
 // False when the field could not be stored.
-bool StoreField(int index, const QString& text, const QString& iniFile);
+bool StoreField(
+    int index, const QString& text, const QString& iniFile, const QString& sharedIniFile = {});
