@@ -4,7 +4,6 @@
 #include "core/evaluation/page_evaluation.h"
 #include "net/http_status_text.h"
 #include "net/statistics_address.h"
-#include "net/transfer_client.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,31 +32,40 @@ QString PageCause(
 
 } // namespace
 
-TrafficQuery::TrafficQuery(QObject* parent)
+TrafficQuery::TrafficQuery(PageTransferFactory factory, QObject* parent)
     : QObject(parent)
-    , m_transfer(new TransferClient(this))
-{
-    connect(m_transfer, &TransferClient::StateChanged, this, &TrafficQuery::InetCtrl_StateChanged);
-}
+    , m_factory(std::move(factory))
+{ }
 
 TrafficQuery::~TrafficQuery() = default;
 
+PageTransfer& TrafficQuery::Transfer()
+{
+    if (!m_transfer) {
+        m_transfer = m_factory();
+        // The transfer is ours and dies before this object does.
+        m_transfer->SetStateHandler([this](int state) { InetCtrl_StateChanged(state); });
+    }
+    return *m_transfer;
+}
+
 bool TrafficQuery::StartTrafficQuery(const TrafficRequest& request)
 {
-    if (m_transfer->StillExecuting() || !request.CredentialsComplete())
+    if (StillExecuting() || !request.CredentialsComplete())
         return false;
     m_request = request;
     Q_EMIT Started();
     ShowStatus(QStringLiteral("Starte Anfrage an Server..."));
 
     const QUrl address = StatisticsAddress(request.domain, request.login, request.password);
+    PageTransfer& transfer = Transfer();
     if (request.proxy)
-        m_transfer->UseHttpProxy(request.proxy->host, quint16(request.proxy->port));
+        transfer.UseHttpProxy(request.proxy->host, quint16(request.proxy->port));
     else
-        m_transfer->UseSystemProxy();
+        transfer.UseSystemProxy();
     ++m_transferGeneration;
     // An address that is no address fails inside the transfer and takes the failure path.
-    m_transfer->Execute(address);
+    transfer.Execute(address);
     return true;
 }
 
@@ -74,6 +82,8 @@ void TrafficQuery::ShowStatus(const QString& text)
 void TrafficQuery::CancelTransfer()
 {
     ++m_transferGeneration;
+    if (!m_transfer)
+        return;
     m_transfer->Cancel();
     while (m_transfer->StillExecuting())
         QCoreApplication::processEvents();
@@ -81,18 +91,18 @@ void TrafficQuery::CancelTransfer()
 
 bool TrafficQuery::StillExecuting() const
 {
-    return m_transfer->StillExecuting();
+    return m_transfer && m_transfer->StillExecuting();
 }
 
 void TrafficQuery::InetCtrl_StateChanged(int state)
 {
     switch (state) {
-    case TransferClient::kStateFailed:
-        m_failureCause = m_transfer->ResponseInfo();
+    case PageTransfer::kStateFailed:
+        m_failureCause = Transfer().ResponseInfo();
         EvaluateTrafficPage(
-            FailureText(m_transfer->ResponseCode(), m_transfer->ResponseInfo()), false);
+            FailureText(Transfer().ResponseCode(), Transfer().ResponseInfo()), false);
         break;
-    case TransferClient::kStateResponseComplete:
+    case PageTransfer::kStateResponseComplete:
         ReadResponseBody();
         break;
     default:
@@ -111,7 +121,7 @@ void TrafficQuery::ReadResponseBody()
     qsizetype length = 0;
     for (;;) {
         const qsizetype before = length;
-        TransferChunk chunk = m_transfer->ReadChunk(kChunkSize);
+        TransferChunk chunk = Transfer().ReadChunk(kChunkSize);
         if (chunk.failed) {
             // One failure, one message: the loop ends here.
             m_failureCause = chunk.errorText;
@@ -154,7 +164,7 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
         // the status words; our own words around it stay as they are.
         if (complete)
             outcome.failureCause = PageCause(
-                page, m_transfer->HttpStatus(), m_transfer->HttpReason(), m_request.password);
+                page, Transfer().HttpStatus(), Transfer().HttpReason(), m_request.password);
         else
             outcome.failureCause = m_failureCause.isEmpty() ? page : m_failureCause;
     }

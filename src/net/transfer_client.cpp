@@ -396,6 +396,11 @@ TransferChunk TransferClient::ReadChunk(qsizetype size)
     return chunk;
 }
 
+void TransferClient::SetStateHandler(std::function<void(int state)> handler)
+{
+    connect(this, &TransferClient::StateChanged, this, std::move(handler));
+}
+
 void TransferClient::Cancel()
 {
     ++m_generation;

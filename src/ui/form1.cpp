@@ -11,6 +11,7 @@
 #include "ui/artwork.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop_presence.h"
+#include "ui/loaded_transfer.h"
 #include "ui/startup_loader.h"
 #include "ui/traffic_watch.h"
 #include "ui/widgets/clickable_image.h"
@@ -83,7 +84,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     CreateControls();
     SetAccessibleNames(*this);
     FitCaptionFont();
-    m_query = new TrafficQuery(this);
+    m_query = new TrafficQuery(&LoadedTransfer, this);
     connect(m_query, &TrafficQuery::Started, this, [this] {
         m_state.StatusTickCount = 0;
         m_state.StatusTimerActive = true;
