@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header from a layer above its own.
 
-Layers, lowest first: core < net, platform < ui, check < app. net and platform sit side by side and
-may not include each other, nor may ui and check. Usage: check_layers.py <source root>
+Layers, lowest first: core < net, platform, keyring < ui, check < app. net, platform and keyring sit
+side by side and may not include each other, nor may ui and check. Usage: check_layers.py <source root>
 """
 import pathlib
 import re
@@ -12,9 +12,10 @@ ALLOWED = {
     "core": {"core"},
     "net": {"core", "net"},
     "platform": {"core", "platform"},
-    "ui": {"core", "net", "platform", "ui"},
-    "check": {"core", "net", "platform", "check"},
-    "app": {"core", "net", "platform", "ui", "check", "app"},
+    "keyring": {"core", "keyring"},
+    "ui": {"core", "net", "platform", "keyring", "ui"},
+    "check": {"core", "net", "platform", "keyring", "check"},
+    "app": {"core", "net", "platform", "keyring", "ui", "check", "app"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
 
@@ -42,8 +43,8 @@ def main(root):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} fault(s): an include against the layer order core < net, platform < ui,"
-              " check < app, or a file outside the areas of core")
+        print(f"{len(faults)} fault(s): an include against the layer order core < net, platform,"
+              " keyring < ui, check < app, or a file outside the areas of core")
         return 1
     print("layers: every include goes downwards")
     return 0
