@@ -1,7 +1,10 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
 # `make windows` and `make test-windows` cross-build the Windows program and test it under
 # Wine; they are not part of `make test` (a first run builds Qt for Windows, about 2.5 h).
-.PHONY: run test deps build build-asan demo format clean windows test-windows
+# `make deb` builds the Debian packages into dist/ and `make test-deb` installs, runs, lints and
+# removes them on this machine; they are not part of `make test` either (the package build
+# compiles everything once more).
+.PHONY: run test deps build build-asan demo format clean windows test-windows deb test-deb
 
 JOBS ?= $(shell nproc)
 
@@ -35,5 +38,16 @@ windows:
 test-windows:
 	bash scripts/windows.sh test
 
+deb:
+	@bash scripts/install-deps.sh --deb
+	JOBS=$(JOBS) bash scripts/deb.sh
+
+# The demo server of the check's test comes from the default build; only it is built here.
+test-deb:
+	@bash scripts/install-deps.sh --deb
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target quorvane_demo_server
+	bash tests/packaging/test_deb.sh
+
 clean:
-	rm -rf build build-asan build-windows
+	rm -rf build build-asan build-windows build-deb dist

@@ -5,10 +5,11 @@
 #include "check/check_output.h"
 #include "check/check_report.h"
 #include "check/check_settings.h"
+#include "check/consumer_text.h"
 #include "check/traffic_check.h"
 #include "core/evaluation/limit_rule.h"
 #include "core/program/app_path.h"
-#include "core/program/program_version.h"
+#include "core/program/command_line_info.h"
 
 #include <QCoreApplication>
 
@@ -16,11 +17,11 @@
 
 namespace {
 
-void Print(const QString& text)
+void Print(const QString& text, FILE* stream = stdout)
 {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
 }
 
 QString Formatted(const CheckReport& report, CheckOutputFormat format)
@@ -36,7 +37,13 @@ QString Formatted(const CheckReport& report, CheckOutputFormat format)
     return PluginOutput(report);
 }
 
-CheckReport Check(const CheckOptions& options)
+struct CheckResult
+{
+    CheckReport report;
+    QStringList details; // for -v
+};
+
+CheckResult Check(const CheckOptions& options)
 {
     std::optional<QString> environmentPassword;
     if (qEnvironmentVariableIsSet("QUORVANE_PASSWORD"))
@@ -47,13 +54,27 @@ CheckReport Check(const CheckOptions& options)
         ? std::nullopt
         : std::optional<float>(LimitFromField(settings.limit));
     if (!loaded.error.isEmpty())
-        return FailedReport(settings.domain, loaded.error, limit);
+        return {FailedReport(settings.domain, loaded.error, limit), loaded.details};
 
     const TrafficCheckRun run = RunTrafficCheck(settings, options.timeoutSeconds);
+    const QStringList details = loaded.details + run.details;
     if (!run.outcome.evaluated)
-        return FailedReport(settings.domain, run.cause, limit);
-    return EvaluatedReport(settings.domain, run.outcome.rows, run.outcome.currentTraffic,
-        run.outcome.limit, options.warning, options.critical);
+        return {FailedReport(settings.domain, run.cause, limit), details};
+    return {EvaluatedReport(settings.domain, run.outcome.rows, run.outcome.currentTraffic,
+                run.outcome.limit, options.warning, options.critical),
+        details};
+}
+
+// The details of -v: after the status line as the plugin's long output (lines without "|",
+// which would start performance data), and on standard error beside JSON and Prometheus,
+// whose consumers read standard output whole.
+void PrintDetails(const QStringList& details, CheckOutputFormat format)
+{
+    QString text;
+    for (const QString& detail : details)
+        text
+            += ConsumerText(detail).replace(QLatin1Char('|'), QLatin1Char('/')) + QLatin1Char('\n');
+    Print(text, format == CheckOutputFormat::Plugin ? stdout : stderr);
 }
 
 } // namespace
@@ -67,11 +88,14 @@ int main(int argc, char** argv)
         return 0;
     }
     if (parsed.error.isEmpty() && parsed.options.version) {
-        Print(QStringLiteral("quorvane-check ") + ProgramVersionText(1) + QLatin1Char('\n'));
+        Print(VersionText());
         return 0;
     }
-    const CheckReport report
-        = parsed.error.isEmpty() ? Check(parsed.options) : FailedReport(QString(), parsed.error);
-    Print(Formatted(report, parsed.options.format));
-    return int(report.state);
+    const CheckResult result = parsed.error.isEmpty()
+        ? Check(parsed.options)
+        : CheckResult {FailedReport(QString(), parsed.error), {}};
+    Print(Formatted(result.report, parsed.options.format));
+    if (parsed.options.verbosity > 0)
+        PrintDetails(result.details, parsed.options.format);
+    return int(result.report.state);
 }

@@ -48,8 +48,11 @@ QString WithDetail(const QString& words, const QString& detail)
 
 QString CheckFailureCause(const TransferReport& report)
 {
-    // The transfer's own words for an address it refused already say it all.
-    if (report.failureCode == TransferClient::InvalidAddress && !report.failureCause.isEmpty())
+    // The transfer's own words for an address it refused or an answer that is not HTTP
+    // already say it all.
+    if ((report.failureCode == TransferClient::InvalidAddress
+            || report.failureCode == TransferClient::InvalidResponse)
+        && !report.failureCause.isEmpty())
         return report.failureCause;
     if (report.failureCode != 0)
         return WithDetail(Category(report.failureCode), report.failureCause);

@@ -1,145 +1,71 @@
 #include "check/check_options.h"
 
-#include <functional>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
 constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
 
-struct KnownOption
+// The options as QCommandLineParser knows them. Its own help and its English error texts are
+// not used: the check speaks German, and a message never repeats a value.
+struct OptionSpec
 {
-    const char* shortName; // nullptr when there is none
-    const char* longName;
-    bool takesValue;
-    std::function<QString(CheckOptions&, const QString&)> apply; // an error text, or empty
+    QStringList names;
+    QString valueName; // empty for a switch
+    bool hidden = false;
 };
 
-QString ThresholdInto(CheckThreshold& target, const QString& value, const char* name)
-{
-    const std::optional<CheckThreshold> threshold = ParseCheckThreshold(value);
-    if (!threshold)
-        return QStringLiteral("Ungültige Schwelle für %1: erwartet wird eine Prozentzahl wie 90 "
-                              "oder Megabyte wie 1170MB.")
-            .arg(QLatin1String(name));
-    target = *threshold;
-    return {};
-}
+// The password travels only through a file or the environment: on the command line every
+// user of the machine could read it in the process list. These names are known so that they
+// are refused with a reason.
+const QStringList kPasswordNames {
+    QStringLiteral("password"), QStringLiteral("passwort"), QStringLiteral("p")};
 
-QString FormatInto(CheckOptions& options, CheckOutputFormat format)
+const QList<OptionSpec>& OptionSpecs()
 {
-    if (options.format != CheckOutputFormat::Plugin && options.format != format)
-        return QStringLiteral("--json und --prometheus schließen einander aus.");
-    options.format = format;
-    return {};
-}
-
-const std::vector<KnownOption>& KnownOptions()
-{
-    static const std::vector<KnownOption> specs {
-        {"w", "warning", true,
-            [](CheckOptions& o, const QString& v) {
-                return ThresholdInto(o.warning, v, "-w/--warning");
-            }},
-        {"c", "critical", true,
-            [](CheckOptions& o, const QString& v) {
-                return ThresholdInto(o.critical, v, "-c/--critical");
-            }},
-        {"t", "timeout", true,
-            [](CheckOptions& o, const QString& v) {
-                bool ok = false;
-                const int seconds = v.trimmed().toInt(&ok);
-                if (!ok || seconds < 1 || seconds > kMaxTimeoutSeconds)
-                    return QStringLiteral(
-                        "Ungültige Zeitgrenze für -t/--timeout: erwartet werden ganze Sekunden "
-                        "von 1 bis %1.")
-                        .arg(kMaxTimeoutSeconds);
-                o.timeoutSeconds = seconds;
-                return QString();
-            }},
-        {"H", "domain", true,
-            [](CheckOptions& o, const QString& v) {
-                o.domain = v;
-                return QString();
-            }},
-        {"l", "login", true,
-            [](CheckOptions& o, const QString& v) {
-                o.login = v;
-                return QString();
-            }},
-        {nullptr, "limit", true,
-            [](CheckOptions& o, const QString& v) {
-                // The stored field is read leniently, as the window reads it; a limit typed
-                // here is checked, so that a slip does not become the limit 0.
-                const std::optional<CheckThreshold> limit = ParseCheckThreshold(v);
-                if (!limit || limit->unit != CheckThreshold::Unit::Percent
-                    || v.contains(QLatin1Char('%')))
-                    return QStringLiteral("Ungültiges Limit für --limit: erwartet werden "
-                                          "Megabyte wie 1300 oder 1300.5.");
-                o.limit = v.trimmed();
-                return QString();
-            }},
-        {nullptr, "password-file", true,
-            [](CheckOptions& o, const QString& v) {
-                o.passwordFile = v;
-                return QString();
-            }},
-        {nullptr, "ini", true,
-            [](CheckOptions& o, const QString& v) {
-                o.iniFile = v;
-                return QString();
-            }},
-        {nullptr, "json", false,
-            [](CheckOptions& o, const QString&) { return FormatInto(o, CheckOutputFormat::Json); }},
-        {nullptr, "prometheus", false,
-            [](CheckOptions& o, const QString&) {
-                return FormatInto(o, CheckOutputFormat::Prometheus);
-            }},
-        {"h", "help", false,
-            [](CheckOptions& o, const QString&) {
-                o.help = true;
-                return QString();
-            }},
-        {"V", "version", false,
-            [](CheckOptions& o, const QString&) {
-                o.version = true;
-                return QString();
-            }},
+    static const QList<OptionSpec> specs {
+        {{QStringLiteral("w"), QStringLiteral("warning")}, QStringLiteral("SCHWELLE")},
+        {{QStringLiteral("c"), QStringLiteral("critical")}, QStringLiteral("SCHWELLE")},
+        {{QStringLiteral("t"), QStringLiteral("timeout")}, QStringLiteral("SEKUNDEN")},
+        {{QStringLiteral("H"), QStringLiteral("domain")}, QStringLiteral("DOMAIN")},
+        {{QStringLiteral("l"), QStringLiteral("login")}, QStringLiteral("LOGIN")},
+        {{QStringLiteral("limit")}, QStringLiteral("MB")},
+        {{QStringLiteral("password-file")}, QStringLiteral("DATEI")},
+        {{QStringLiteral("ini")}, QStringLiteral("DATEI")},
+        {{QStringLiteral("json")}, {}},
+        {{QStringLiteral("prometheus")}, {}},
+        {{QStringLiteral("v"), QStringLiteral("verbose")}, {}},
+        {{QStringLiteral("h"), QStringLiteral("help")}, {}},
+        {{QStringLiteral("V"), QStringLiteral("version")}, {}},
+        {kPasswordNames, QStringLiteral("PASSWORT"), true},
     };
     return specs;
 }
 
-const KnownOption* FindShort(QChar name)
+const OptionSpec* FindOption(const QString& name)
 {
-    for (const KnownOption& option : KnownOptions()) {
-        if (option.shortName && QLatin1String(option.shortName) == QString(name))
-            return &option;
+    for (const OptionSpec& spec : OptionSpecs()) {
+        if (spec.names.contains(name))
+            return &spec;
     }
     return nullptr;
 }
 
-const KnownOption* FindLong(const QString& name)
+QString DashedName(const QString& name)
 {
-    for (const KnownOption& option : KnownOptions()) {
-        if (QLatin1String(option.longName) == name)
-            return &option;
-    }
-    return nullptr;
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-QString DisplayName(const KnownOption& option)
+// "-w/--warning" or "--limit".
+QString DisplayName(const OptionSpec& spec)
 {
-    const QString longName = QStringLiteral("--") + QLatin1String(option.longName);
-    return option.shortName
-        ? QStringLiteral("-") + QLatin1String(option.shortName) + QLatin1Char('/') + longName
-        : longName;
-}
-
-// The password travels only through a file or the environment: on the command line every
-// user of the machine could read it in the process list.
-bool IsPasswordOption(const QString& name)
-{
-    return name == QLatin1String("password") || name == QLatin1String("passwort")
-        || name == QLatin1String("p");
+    QStringList names;
+    for (const QString& name : spec.names)
+        names.append(DashedName(name));
+    return names.join(QLatin1Char('/'));
 }
 
 const QString kPasswordHint = QStringLiteral(
@@ -147,81 +73,179 @@ const QString kPasswordHint = QStringLiteral(
     "zu lesen. Bitte --password-file DATEI oder die Umgebungsvariable QUORVANE_PASSWORD "
     "verwenden.");
 
+// QCommandLineParser says in English words only what went wrong with a value. The option it
+// quotes ("--critical", "-c", "-Vc" for compacted switches) names the option; whether that
+// option takes a value tells a missing value from a value given to a switch.
+QString ValueMistake(const QString& parserError)
+{
+    static const QRegularExpression quoted(QStringLiteral("'(-[^']*)'"));
+    const QString argument = quoted.match(parserError).captured(1);
+    const QString name = argument.startsWith(QLatin1String("--"))
+        ? argument.mid(2)
+        : argument.right(argument.isEmpty() ? 0 : 1);
+    const OptionSpec* spec = FindOption(name);
+    if (!spec)
+        return QStringLiteral("Die Befehlszeile ist fehlerhaft. Hilfe: quorvane-check --help");
+    if (spec->valueName.isEmpty())
+        return QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*spec));
+    return QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(DisplayName(*spec));
+}
+
+// Where the first argument stands that is neither an option nor an option's value, counted
+// from 1: the message names the place, not the text, which may be a password.
+qsizetype FirstStrayPlace(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            return i + 2;
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1)
+            return i + 1;
+        if (argument.startsWith(QLatin1String("--"))) {
+            const OptionSpec* spec = FindOption(argument.mid(2));
+            if (spec && !spec->valueName.isEmpty())
+                ++i;
+            continue;
+        }
+        // Compacted switches: the first option with a value takes the rest or the next.
+        for (qsizetype at = 1; at < argument.size(); ++at) {
+            const OptionSpec* spec = FindOption(argument.mid(at, 1));
+            if (spec && !spec->valueName.isEmpty()) {
+                if (at + 1 == argument.size())
+                    ++i;
+                break;
+            }
+        }
+    }
+    return arguments.size();
+}
+
+QString ThresholdInto(CheckThreshold& target, const QString& value, const char* name)
+{
+    const std::optional<CheckThreshold> threshold = ParseCheckThreshold(value);
+    if (!threshold)
+        return QStringLiteral("Ungültige Schwelle für %1: erwartet wird eine Prozentzahl wie 90 "
+                              "oder Megabyte wie 1170MB, auch als Bereich wie 80:95, @10:20 "
+                              "oder ~:90.")
+            .arg(QLatin1String(name));
+    target = *threshold;
+    return {};
+}
+
+QString TimeoutInto(int& target, const QString& value)
+{
+    bool ok = false;
+    const int seconds = value.trimmed().toInt(&ok);
+    if (!ok || seconds < 1 || seconds > kMaxTimeoutSeconds)
+        return QStringLiteral("Ungültige Zeitgrenze für -t/--timeout: erwartet werden ganze "
+                              "Sekunden von 1 bis %1.")
+            .arg(kMaxTimeoutSeconds);
+    target = seconds;
+    return {};
+}
+
+// The stored field is read leniently, as the window reads it; a limit typed here is checked,
+// so that a slip does not become the limit 0.
+QString LimitInto(std::optional<QString>& target, const QString& value)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*$)"));
+    const QRegularExpressionMatch match = number.match(value);
+    if (!match.hasMatch() || !std::isfinite(match.captured(1).toDouble())
+        || match.captured(1).toDouble() > 1e15)
+        return QStringLiteral(
+            "Ungültiges Limit für --limit: erwartet werden Megabyte wie 1300 oder 1300.5.");
+    target = value.trimmed();
+    return {};
+}
+
 } // namespace
 
 ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
 {
     ParsedCheckOptions parsed;
     CheckOptions& options = parsed.options;
-    auto fail = [&parsed](const QString& error) {
-        if (parsed.error.isEmpty())
-            parsed.error = error;
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    for (const OptionSpec& spec : OptionSpecs()) {
+        QCommandLineOption option(spec.names);
+        option.setValueName(spec.valueName);
+        if (spec.hidden)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    const bool wellFormed
+        = parser.parse(QStringList {QStringLiteral("quorvane-check")} + arguments);
+    // The format first: a monitoring system that asked for JSON gets its mistake in JSON.
+    const bool json = parser.isSet(QStringLiteral("json"));
+    const bool prometheus = parser.isSet(QStringLiteral("prometheus"));
+    if (json != prometheus)
+        options.format = json ? CheckOutputFormat::Json : CheckOutputFormat::Prometheus;
+
+    const QStringList found = parser.optionNames();
+    for (const QString& name : kPasswordNames) {
+        if (found.contains(name)) {
+            parsed.error = kPasswordHint;
+            return parsed;
+        }
+    }
+    if (!parser.unknownOptionNames().isEmpty()) {
+        parsed.error = QStringLiteral("Unbekannte Option %1. Hilfe: quorvane-check --help")
+                           .arg(DashedName(parser.unknownOptionNames().constFirst()));
         return parsed;
-    };
-
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        const KnownOption* option = nullptr;
-        std::optional<QString> value;
-        QString shown;
-        if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
-            const qsizetype equals = argument.indexOf(QLatin1Char('='));
-            const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-            if (equals >= 0)
-                value = argument.mid(equals + 1);
-            if (IsPasswordOption(name))
-                return fail(kPasswordHint);
-            option = FindLong(name);
-            if (!option)
-                return fail(QStringLiteral("Unbekannte Option --%1. Hilfe: quorvane-check --help")
-                                .arg(name));
-        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1
-            && argument != QLatin1String("--")) {
-            if (IsPasswordOption(argument.mid(1, 1)))
-                return fail(kPasswordHint);
-            option = FindShort(argument.at(1));
-            if (!option)
-                return fail(QStringLiteral("Unbekannte Option -%1. Hilfe: quorvane-check --help")
-                                .arg(argument.at(1)));
-            if (argument.size() > 2) {
-                if (!option->takesValue)
-                    return fail(QStringLiteral("Die Option %1 nimmt keinen Wert.")
-                                    .arg(DisplayName(*option)));
-                value = argument.mid(2);
-            }
-        } else {
-            return fail(QStringLiteral("Unerwartetes Argument an Stelle %1: quorvane-check "
-                                       "nimmt nur Optionen. Hilfe: quorvane-check --help")
-                            .arg(i + 1));
-        }
-
-        if (option->takesValue && !value) {
-            if (i + 1 >= arguments.size())
-                return fail(
-                    QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(DisplayName(*option)));
-            value = arguments.at(++i);
-        } else if (!option->takesValue && value) {
-            return fail(
-                QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*option)));
-        }
-        const QString error = option->apply(options, value.value_or(QString()));
-        if (!error.isEmpty())
-            return fail(error);
+    }
+    if (!wellFormed) {
+        parsed.error = ValueMistake(parser.errorText());
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed.error = QStringLiteral("Unerwartetes Argument an Stelle %1: quorvane-check "
+                                      "nimmt nur Optionen. Hilfe: quorvane-check --help")
+                           .arg(FirstStrayPlace(arguments));
+        return parsed;
     }
 
+    options.help = parser.isSet(QStringLiteral("help"));
+    options.version = parser.isSet(QStringLiteral("version"));
+    options.verbosity
+        = int(found.count(QStringLiteral("v")) + found.count(QStringLiteral("verbose")));
     if (options.help || options.version)
         return parsed;
+
+    const auto value
+        = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
+    QString error;
+    if (parser.isSet(QStringLiteral("warning")))
+        error = ThresholdInto(options.warning, value("warning"), "-w/--warning");
+    if (error.isEmpty() && parser.isSet(QStringLiteral("critical")))
+        error = ThresholdInto(options.critical, value("critical"), "-c/--critical");
+    if (error.isEmpty() && parser.isSet(QStringLiteral("timeout")))
+        error = TimeoutInto(options.timeoutSeconds, value("timeout"));
+    if (error.isEmpty() && parser.isSet(QStringLiteral("limit")))
+        error = LimitInto(options.limit, value("limit"));
+    if (error.isEmpty() && json && prometheus)
+        error = QStringLiteral("--json und --prometheus schließen einander aus.");
+    if (!error.isEmpty()) {
+        parsed.error = error;
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("domain")))
+        options.domain = value("domain");
+    if (parser.isSet(QStringLiteral("login")))
+        options.login = value("login");
+    options.passwordFile = value("password-file");
+    options.iniFile = value("ini");
+
     if (!options.iniFile.isEmpty() && options.SettingsFromOptions())
-        return fail(QStringLiteral("--ini und -H/-l/--limit schließen einander aus: die "
-                                   "Einstellungen kommen entweder aus einer INI-Datei oder von "
-                                   "der Befehlszeile."));
-    if (options.SettingsFromOptions() && !(options.domain && options.login && options.limit))
-        return fail(QStringLiteral(
-            "Mit Einstellungen von der Befehlszeile braucht es -H/--domain, -l/--login und "
-            "--limit zusammen."));
-    if (!options.passwordFile.isEmpty() && !options.SettingsFromOptions())
-        return fail(QStringLiteral("--password-file gilt nur zusammen mit -H, -l und --limit; "
-                                   "sonst steht das Passwort in der INI-Datei."));
+        parsed.error = QStringLiteral("--ini und -H/-l/--limit schließen einander aus: die "
+                                      "Einstellungen kommen entweder aus einer INI-Datei oder "
+                                      "von der Befehlszeile.");
+    else if (options.SettingsFromOptions() && !(options.domain && options.login && options.limit))
+        parsed.error = QStringLiteral("Mit Einstellungen von der Befehlszeile braucht es "
+                                      "-H/--domain, -l/--login und --limit zusammen.");
+    else if (!options.passwordFile.isEmpty() && !options.SettingsFromOptions())
+        parsed.error = QStringLiteral("--password-file gilt nur zusammen mit -H, -l und --limit; "
+                                      "sonst steht das Passwort in der INI-Datei.");
     return parsed;
 }
 
@@ -239,8 +263,12 @@ QString CheckHelpText()
         "  -w, --warning SCHWELLE   Warnung, wenn der Traffic darüber liegt (Vorgabe 90 %)\n"
         "  -c, --critical SCHWELLE  kritisch, wenn der Traffic darüber liegt (Vorgabe 100 %)\n"
         "                           SCHWELLE ist ein Prozentsatz des Limits (90 oder 90%)\n"
-        "                           oder Megabyte mit Einheit (1170MB)\n"
+        "                           oder Megabyte mit Einheit (1170MB), 1 MB = 1.000.000 Byte;\n"
+        "                           auch als Bereich der Monitoring Plugins: 10: (unter 10),\n"
+        "                           ~:90 (über 90), 80:95 (außerhalb), @80:95 (innerhalb)\n"
         "  -t, --timeout SEKUNDEN   Zeitgrenze für die ganze Abfrage (Vorgabe 60)\n"
+        "  -v, --verbose            dazu die gewählte INI-Datei, die Anfrage und die Kette\n"
+        "                           der Ursachen (nie das Passwort)\n"
         "\n"
         "Einstellungen (nur gelesen, nie geschrieben):\n"
         "  ohne Option              die gespeicherten Einstellungen des Programms Quorvane\n"
@@ -249,7 +277,8 @@ QString CheckHelpText()
         "  -H, --domain DOMAIN      Domain-Name (mit -l und --limit statt einer INI-Datei)\n"
         "  -l, --login LOGIN        Login\n"
         "      --limit MB           Traffic-Limit in MB\n"
-        "      --password-file DATEI  Passwort aus der ersten Zeile dieser Datei; sonst aus der\n"
+        "      --password-file DATEI  Passwort aus der ersten Zeile dieser Datei, die nur ihr\n"
+        "                           Besitzer lesen darf (Modus 0600); sonst aus der\n"
         "                           Umgebungsvariablen QUORVANE_PASSWORD. Auf der Befehlszeile\n"
         "                           wird es nie angenommen (es stünde in der Prozessliste).\n"
         "  Der gespeicherte Proxy gilt wie im Programm.\n"
@@ -262,5 +291,6 @@ QString CheckHelpText()
         "  -V, --version            die Version\n"
         "\n"
         "Beispiel:\n"
-        "  QUORVANE_PASSWORD=… quorvane-check -H example.org -l kunde --limit 1300 -w 80\n");
+        "  quorvane-check -H example.org -l kunde --limit 1300 --password-file /etc/quorvane/pw "
+        "-w 80\n");
 }

@@ -12,8 +12,8 @@ enum class CheckOutputFormat { Plugin, Json, Prometheus };
 // The command line of quorvane-check.
 struct CheckOptions
 {
-    CheckThreshold warning {CheckThreshold::Unit::Percent, 90};
-    CheckThreshold critical {CheckThreshold::Unit::Percent, 100};
+    CheckThreshold warning {CheckThreshold::Unit::Percent, 0.0, 90.0};
+    CheckThreshold critical {CheckThreshold::Unit::Percent, 0.0, 100.0};
     int timeoutSeconds = 60;
     CheckOutputFormat format = CheckOutputFormat::Plugin;
     QString iniFile; // --ini
@@ -22,6 +22,7 @@ struct CheckOptions
     std::optional<QString> login;
     std::optional<QString> limit;
     QString passwordFile;
+    int verbosity = 0; // how often -v was given
     bool help = false;
     bool version = false;
 

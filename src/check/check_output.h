@@ -8,12 +8,15 @@ struct CheckReport;
 // "QUORVANE WARNING - dezember 2026: 1234.56 MB of 1300 MB (95.0 %) | traffic=…".
 QString PluginOutput(const CheckReport& report);
 
-// One JSON object: domain, months (label and MB, oldest first), current, limit, percent,
-// state, the thresholds in MB and, for UNKNOWN, the cause.
+// One JSON object, schema version 1: version, domain, state, months (label and megabytes,
+// oldest first), current, limit, percent, warning and critical (ranges in MB) and cause,
+// each present, null where it does not apply. The man page and the README document it.
 QString JsonOutput(const CheckReport& report);
 
-// Prometheus text exposition format, for node_exporter's textfile collector.
+// Prometheus text exposition format, for node_exporter's textfile collector, in base units:
+// bytes, with 1 MB = 1,000,000 bytes.
 QString PrometheusOutput(const CheckReport& report);
 
-// The percentage as the outputs write it: one decimal.
-double RoundedPercent(double percent);
+// A number of megabytes, in the machine form of MachineNumber, as bytes: the decimal point
+// moved six places, so that 1234.56 MB is 1234560000 bytes and not the float's 1234560058.6.
+QString BytesText(float megabytes);

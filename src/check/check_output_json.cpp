@@ -1,6 +1,7 @@
 #include "check/check_output.h"
 
 #include "check/check_report.h"
+#include "check/consumer_text.h"
 #include "check/machine_number.h"
 
 #include <QJsonArray>
@@ -9,11 +10,24 @@
 
 namespace {
 
+constexpr int kJsonVersion = 1;
+
 // Through the shortest float text, so that 1234.56 is written as 1234.56 and not with the
 // digits of the float's exact binary value.
 QJsonValue Number(float value)
 {
     return MachineNumber(value).toDouble();
+}
+
+QJsonValue Number(const std::optional<float>& value)
+{
+    return value ? Number(*value) : QJsonValue();
+}
+
+QJsonValue Range(const MegabyteRange& range)
+{
+    return QJsonObject {{QStringLiteral("start"), Number(range.start)},
+        {QStringLiteral("end"), Number(range.end)}, {QStringLiteral("inside"), range.inside}};
 }
 
 } // namespace
@@ -22,26 +36,24 @@ QString JsonOutput(const CheckReport& report)
 {
     QJsonArray months;
     for (const TrafficRow& row : report.rows)
-        months.append(QJsonObject {{QStringLiteral("label"), row.label.trimmed()},
+        months.append(QJsonObject {{QStringLiteral("label"), ConsumerLabel(row.label)},
             {QStringLiteral("megabytes"), Number(row.traffic)}});
 
-    QJsonObject object {
-        {QStringLiteral("domain"), report.domain},
-        {QStringLiteral("months"), months},
-        {QStringLiteral("current"),
-            report.evaluated ? Number(report.currentTraffic) : QJsonValue()},
-        {QStringLiteral("limit"), report.limit ? Number(*report.limit) : QJsonValue()},
+    const bool evaluated = report.evaluated;
+    const QJsonObject object {
+        {QStringLiteral("version"), kJsonVersion},
+        {QStringLiteral("domain"), ConsumerText(report.domain)},
         {QStringLiteral("state"), CheckStateName(report.state)},
+        {QStringLiteral("months"), months},
+        {QStringLiteral("current"), evaluated ? Number(report.currentTraffic) : QJsonValue()},
+        {QStringLiteral("limit"), Number(report.limit)},
+        {QStringLiteral("percent"),
+            evaluated && report.percent ? QJsonValue(report.percent->value) : QJsonValue()},
+        {QStringLiteral("warning"), evaluated ? Range(report.warning) : QJsonValue()},
+        {QStringLiteral("critical"), evaluated ? Range(report.critical) : QJsonValue()},
+        {QStringLiteral("cause"),
+            evaluated ? QJsonValue() : QJsonValue(ConsumerText(report.cause))},
     };
-    const std::optional<double> percent = report.Percent();
-    object.insert(QStringLiteral("percent"),
-        report.evaluated && percent ? QJsonValue(RoundedPercent(*percent)) : QJsonValue());
-    if (report.evaluated) {
-        object.insert(QStringLiteral("warning"), Number(report.warningMegabytes));
-        object.insert(QStringLiteral("critical"), Number(report.criticalMegabytes));
-    } else {
-        object.insert(QStringLiteral("cause"), report.cause);
-    }
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
         + QLatin1Char('\n');
 }

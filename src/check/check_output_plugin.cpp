@@ -1,25 +1,20 @@
 #include "check/check_output.h"
 
 #include "check/check_report.h"
+#include "check/consumer_text.h"
 #include "check/machine_number.h"
 
 namespace {
 
 // The status text is one line, and "|" would start the performance data.
-QString OneLine(QString text)
+QString OneLine(const QString& text)
 {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('|'), QLatin1Char('/'));
-    return text;
+    QString line = ConsumerText(text);
+    line.replace(QLatin1Char('|'), QLatin1Char('/'));
+    return line;
 }
 
 } // namespace
-
-double RoundedPercent(double percent)
-{
-    return std::round(percent * 10.0) / 10.0;
-}
 
 QString PluginOutput(const CheckReport& report)
 {
@@ -29,15 +24,13 @@ QString PluginOutput(const CheckReport& report)
         return line + OneLine(report.cause) + QLatin1Char('\n');
 
     const QString limit = MachineNumber(report.limit.value_or(0));
-    QString text = report.CurrentLabel() + QStringLiteral(": ")
+    QString text = ConsumerLabel(report.CurrentLabel()) + QStringLiteral(": ")
         + MachineNumber(report.currentTraffic) + QStringLiteral(" MB of ") + limit
         + QStringLiteral(" MB");
-    if (const std::optional<double> percent = report.Percent())
-        text += QStringLiteral(" (") + QString::number(RoundedPercent(*percent), 'f', 1)
-            + QStringLiteral(" %)");
+    if (report.percent)
+        text += QStringLiteral(" (") + report.percent->Text() + QStringLiteral(" %)");
     return line + OneLine(text) + QStringLiteral(" | traffic=")
-        + MachineNumber(report.currentTraffic) + QStringLiteral("MB;")
-        + MachineNumber(report.warningMegabytes) + QLatin1Char(';')
-        + MachineNumber(report.criticalMegabytes) + QStringLiteral(";0 limit=") + limit
+        + MachineNumber(report.currentTraffic) + QStringLiteral("MB;") + RangeText(report.warning)
+        + QLatin1Char(';') + RangeText(report.critical) + QStringLiteral(";0 limit=") + limit
         + QStringLiteral("MB\n");
 }

@@ -1,21 +1,22 @@
 #include "check/check_output.h"
 
 #include "check/check_report.h"
+#include "check/consumer_text.h"
 #include "check/machine_number.h"
 
 namespace {
 
-// Label values escape backslash, double quote and line feed.
+constexpr int kBytesPerMegabyte = 6; // decimal places: 1 MB = 1,000,000 bytes
+
+// Label values escape backslash, double quote and line feed; ConsumerText leaves no line feed.
 QString LabelValue(const QString& text)
 {
     QString escaped;
-    for (const QChar c : text) {
+    for (const QChar c : ConsumerText(text)) {
         if (c == QLatin1Char('\\'))
             escaped += QStringLiteral("\\\\");
         else if (c == QLatin1Char('"'))
             escaped += QStringLiteral("\\\"");
-        else if (c == QLatin1Char('\n'))
-            escaped += QStringLiteral("\\n");
         else
             escaped += c;
     }
@@ -31,18 +32,39 @@ QString Metric(
 
 } // namespace
 
+QString BytesText(float megabytes)
+{
+    const QString number = MachineNumber(megabytes);
+    QString digits = number;
+    qsizetype point = number.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = number.size();
+    else
+        digits.remove(point, 1);
+    point += kBytesPerMegabyte;
+    while (digits.size() < point)
+        digits += QLatin1Char('0');
+    QString whole = digits.left(point);
+    QString fraction = digits.mid(point);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    return fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+}
+
 QString PrometheusOutput(const CheckReport& report)
 {
     const QString labels = QStringLiteral("domain=\"%1\"").arg(LabelValue(report.domain));
     QString text;
     if (report.evaluated)
-        text += Metric(QStringLiteral("quorvane_traffic_megabytes"),
-            QStringLiteral("Traffic of the current month in megabytes."), labels,
-            MachineNumber(report.currentTraffic));
+        text += Metric(QStringLiteral("quorvane_traffic_bytes"),
+            QStringLiteral("Traffic of the current month in bytes (1 MB = 1000000 bytes)."), labels,
+            BytesText(report.currentTraffic));
     if (report.limit)
-        text += Metric(QStringLiteral("quorvane_limit_megabytes"),
-            QStringLiteral("Monthly traffic limit in megabytes."), labels,
-            MachineNumber(*report.limit));
+        text += Metric(QStringLiteral("quorvane_limit_bytes"),
+            QStringLiteral("Monthly traffic limit in bytes (1 MB = 1000000 bytes)."), labels,
+            BytesText(*report.limit));
     text += Metric(QStringLiteral("quorvane_check_success"),
         QStringLiteral("1 when the statistics page was fetched and evaluated, else 0."), labels,
         report.evaluated ? QStringLiteral("1") : QStringLiteral("0"));

@@ -1,15 +1,59 @@
 #include "check/check_report.h"
 
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// More than seven decimals would only show the noise of single precision.
+constexpr int kMaxPercentDecimals = 7;
+
+// A threshold end given in per cent, and where the traffic stands against it as compared.
+struct PercentBound
+{
+    double percent;
+    int side; // -1 below, 0 at, 1 above
+};
+
+int Side(double value, double bound)
+{
+    return value < bound ? -1 : (value > bound ? 1 : 0);
+}
+
+void AddBounds(QList<PercentBound>& bounds, const CheckThreshold& threshold,
+    const MegabyteRange& megabytes, float traffic)
+{
+    if (threshold.unit != CheckThreshold::Unit::Percent)
+        return;
+    if (threshold.start && megabytes.start)
+        bounds.append({*threshold.start, Side(traffic, *megabytes.start)});
+    if (threshold.end && megabytes.end)
+        bounds.append({*threshold.end, Side(traffic, *megabytes.end)});
+}
+
+ShownPercent ShowPercent(double percent, const QList<PercentBound>& bounds)
+{
+    ShownPercent shown;
+    for (int decimals = 1; decimals <= kMaxPercentDecimals; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        shown = {std::round(percent * scale) / scale, decimals};
+        const bool agrees
+            = std::all_of(bounds.cbegin(), bounds.cend(), [&](const PercentBound& bound) {
+                  return Side(shown.value, bound.percent) == bound.side;
+              });
+        if (agrees)
+            break;
+    }
+    return shown;
+}
+
+} // namespace
+
 QString CheckReport::CurrentLabel() const
 {
     return rows.isEmpty() ? QString() : rows.last().label.trimmed();
-}
-
-std::optional<double> CheckReport::Percent() const
-{
-    if (!limit || *limit == 0)
-        return std::nullopt;
-    return double(currentTraffic) / double(*limit) * 100.0;
 }
 
 CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, float currentTraffic,
@@ -21,9 +65,15 @@ CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, floa
     report.rows = rows;
     report.currentTraffic = currentTraffic;
     report.limit = limit;
-    report.warningMegabytes = ThresholdMegabytes(warning, limit);
-    report.criticalMegabytes = ThresholdMegabytes(critical, limit);
-    report.state = TrafficState(currentTraffic, report.warningMegabytes, report.criticalMegabytes);
+    report.warning = ThresholdMegabytes(warning, limit);
+    report.critical = ThresholdMegabytes(critical, limit);
+    report.state = TrafficState(currentTraffic, report.warning, report.critical);
+    if (limit != 0) {
+        QList<PercentBound> bounds;
+        AddBounds(bounds, warning, report.warning, currentTraffic);
+        AddBounds(bounds, critical, report.critical, currentTraffic);
+        report.percent = ShowPercent(double(currentTraffic) / double(limit) * 100.0, bounds);
+    }
     return report;
 }
 

@@ -7,6 +7,17 @@
 
 #include <optional>
 
+// The percentage as the outputs show it: at least one decimal, and as many more as it takes
+// for the shown figure to stand on the same side of every threshold given in per cent as the
+// traffic does (94.97 % next to -c 95 is not shown as 95.0 %).
+struct ShownPercent
+{
+    double value = 0;
+    int decimals = 1;
+
+    QString Text() const { return QString::number(value, 'f', decimals); }
+};
+
 // What one run of the headless check has to say, in whichever output format.
 struct CheckReport
 {
@@ -15,15 +26,14 @@ struct CheckReport
     TrafficRows rows; // oldest month first, the current month last
     float currentTraffic = 0;
     std::optional<float> limit; // unknown when the settings could not be read
-    float warningMegabytes = 0;
-    float criticalMegabytes = 0;
+    MegabyteRange warning;
+    MegabyteRange critical;
     CheckState state = CheckState::Unknown;
+    std::optional<ShownPercent> percent; // nothing without figures or for a limit of 0
     QString cause; // why the state is UNKNOWN
 
     // The current month's label without its surrounding blanks.
     QString CurrentLabel() const;
-    // Traffic in per cent of the limit; nothing for a limit of 0.
-    std::optional<double> Percent() const;
 };
 
 // An evaluated page: the state follows from the thresholds.

@@ -3,8 +3,8 @@
 #include "check/check_options.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings_keys.h"
+#include "platform/private_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -21,12 +21,26 @@ LoadedCheckSettings Failure(const QString& error)
 
 std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const PrivateFileRead read = ReadPrivateFile(path, kMaxPasswordFileBytes);
+    switch (read.result) {
+    case PrivateFileRead::Result::Read:
+        break;
+    case PrivateFileRead::Result::NotAFile:
+        *error = QStringLiteral("Die Passwortdatei %1 ist keine gewöhnliche Datei (ein Ordner "
+                                "oder eine Pipe?).")
+                     .arg(path);
+        return std::nullopt;
+    case PrivateFileRead::Result::OthersMayRead:
+        *error = QStringLiteral("Die Passwortdatei %1 ist für Gruppe oder andere lesbar; sie "
+                                "wird nicht verwendet. Bitte mit chmod 600 nur für ihren "
+                                "Besitzer lesbar machen.")
+                     .arg(path);
+        return std::nullopt;
+    case PrivateFileRead::Result::Unreadable:
         *error = QStringLiteral("Die Passwortdatei kann nicht gelesen werden: %1").arg(path);
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxPasswordFileBytes);
+    const QByteArray& bytes = read.bytes;
     const qsizetype end = bytes.indexOf('\n');
     QString password = QString::fromUtf8(end < 0 ? bytes : bytes.first(end));
     if (password.endsWith(QLatin1Char('\r')))
@@ -78,8 +92,13 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
             if (!password)
                 return Failure(error);
             settings.password = *password;
+            loaded.details.append(
+                QStringLiteral("Einstellungen von der Befehlszeile, das Passwort aus der Datei %1")
+                    .arg(options.passwordFile));
         } else if (environmentPassword && !environmentPassword->isEmpty()) {
             settings.password = *environmentPassword;
+            loaded.details.append(QStringLiteral("Einstellungen von der Befehlszeile, das "
+                                                 "Passwort aus QUORVANE_PASSWORD"));
         } else {
             return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder die "
                                           "Umgebungsvariable QUORVANE_PASSWORD angeben."));
@@ -88,7 +107,9 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
     } else {
         const bool named = !options.iniFile.isEmpty();
-        loaded = FromIni(named ? options.iniFile : IniFileForReading(appPath), named);
+        const QString iniFile = named ? options.iniFile : IniFileForReading(appPath);
+        loaded = FromIni(iniFile, named);
+        loaded.details.prepend(QStringLiteral("Einstellungen aus der INI-Datei %1").arg(iniFile));
     }
     loaded.settings.proxy = StoredProxyRule();
     return loaded;

@@ -3,6 +3,7 @@
 #include "core/settings/stored_options.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,7 @@ struct LoadedCheckSettings
 {
     CheckSettings settings;
     QString error;
+    QStringList details; // for -v: where the settings came from; never the password
 };
 
 // From the command line (with the password from --password-file or the environment), from

@@ -1,14 +1,27 @@
 #include "check/check_thresholds.h"
 
+#include "check/machine_number.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
 
-std::optional<CheckThreshold> ParseCheckThreshold(const QString& text)
+namespace {
+
+// One end of a range: a number that is not negative, and its unit if written.
+struct RangeEnd
+{
+    std::optional<double> value;
+    QString unit; // "", "%" or "mb"
+};
+
+std::optional<RangeEnd> ParseEnd(const QString& text, bool infinityAllowed)
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(%|mb)?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
+    if (infinityAllowed && text.trimmed() == QLatin1String("~"))
+        return RangeEnd {};
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -16,24 +29,83 @@ std::optional<CheckThreshold> ParseCheckThreshold(const QString& text)
     const double value = match.captured(1).toDouble(&ok);
     if (!ok || !std::isfinite(value) || value > 1e15)
         return std::nullopt;
-    const bool megabytes = match.captured(2).compare(QLatin1String("mb"), Qt::CaseInsensitive) == 0;
-    return CheckThreshold {
-        megabytes ? CheckThreshold::Unit::Megabytes : CheckThreshold::Unit::Percent, value};
+    return RangeEnd {value, match.captured(2).toLower()};
 }
 
-float ThresholdMegabytes(const CheckThreshold& threshold, float limit)
+} // namespace
+
+std::optional<CheckThreshold> ParseCheckThreshold(const QString& text)
 {
-    if (threshold.unit == CheckThreshold::Unit::Megabytes)
-        return float(threshold.value);
-    // 90 / 100.0 is the same double as 0.9, so the default matches the window to the bit.
-    return float(double(limit) * (threshold.value / 100.0));
+    QString rest = text.trimmed();
+    CheckThreshold threshold;
+    if (rest.startsWith(QLatin1Char('@'))) {
+        threshold.inside = true;
+        rest.remove(0, 1);
+    }
+    std::optional<RangeEnd> start = RangeEnd {0.0, QString()};
+    std::optional<RangeEnd> end;
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        end = ParseEnd(rest, false);
+    } else {
+        start = ParseEnd(rest.left(colon), true);
+        const QString endText = rest.mid(colon + 1);
+        end = endText.trimmed().isEmpty() ? std::optional<RangeEnd>(RangeEnd {})
+                                          : ParseEnd(endText, false);
+    }
+    if (!start || !end)
+        return std::nullopt;
+    // One unit for the range: written once, or the same at both ends.
+    if (!start->unit.isEmpty() && !end->unit.isEmpty() && start->unit != end->unit)
+        return std::nullopt;
+    const QString unit = end->unit.isEmpty() ? start->unit : end->unit;
+    threshold.unit = unit == QLatin1String("mb") ? CheckThreshold::Unit::Megabytes
+                                                 : CheckThreshold::Unit::Percent;
+    threshold.start = start->value;
+    threshold.end = end->value;
+    if (threshold.start && threshold.end && *threshold.start > *threshold.end)
+        return std::nullopt;
+    return threshold;
 }
 
-CheckState TrafficState(float traffic, float warningMegabytes, float criticalMegabytes)
+MegabyteRange ThresholdMegabytes(const CheckThreshold& threshold, float limit)
 {
-    if (traffic > criticalMegabytes)
+    const auto megabytes = [&](const std::optional<double>& value) -> std::optional<float> {
+        if (!value)
+            return std::nullopt;
+        if (threshold.unit == CheckThreshold::Unit::Megabytes)
+            return float(*value);
+        // 90 / 100.0 is the same double as 0.9, so the default matches the window to the bit.
+        return float(double(limit) * (*value / 100.0));
+    };
+    return {megabytes(threshold.start), megabytes(threshold.end), threshold.inside};
+}
+
+bool RangeAlerts(const MegabyteRange& range, float traffic)
+{
+    const bool aboveStart = !range.start || traffic >= *range.start;
+    const bool belowEnd = !range.end || traffic <= *range.end;
+    const bool within = aboveStart && belowEnd;
+    return range.inside ? within : !within;
+}
+
+QString RangeText(const MegabyteRange& range)
+{
+    QString text = range.inside ? QStringLiteral("@") : QString();
+    if (!range.start)
+        text += QStringLiteral("~:");
+    else if (*range.start != 0 || range.inside || !range.end)
+        text += MachineNumber(*range.start) + QLatin1Char(':');
+    if (range.end)
+        text += MachineNumber(*range.end);
+    return text;
+}
+
+CheckState TrafficState(float traffic, const MegabyteRange& warning, const MegabyteRange& critical)
+{
+    if (RangeAlerts(critical, traffic))
         return CheckState::Critical;
-    if (traffic > warningMegabytes)
+    if (RangeAlerts(warning, traffic))
         return CheckState::Warning;
     return CheckState::Ok;
 }

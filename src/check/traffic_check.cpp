@@ -4,6 +4,7 @@
 #include "check/check_settings.h"
 #include "core/settings/proxy_choice.h"
 #include "net/password_mask.h"
+#include "net/statistics_address.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
 
@@ -23,12 +24,27 @@ TrafficRequest RequestFromSettings(const CheckSettings& settings)
     return request;
 }
 
+// What -v tells of the request: the address without login and password, the login, the way.
+QStringList RequestDetails(const TrafficRequest& request, int timeoutSeconds)
+{
+    const QUrl address = StatisticsAddress(request.domain, request.login, request.password);
+    const QString proxy = request.proxy
+        ? QStringLiteral("über den Proxy %1:%2").arg(request.proxy->host).arg(request.proxy->port)
+        : QStringLiteral("ohne eigenen Proxy (Proxy-Einstellung des Systems)");
+    return {QStringLiteral("Anfrage: GET %1 als Login %2, %3, Zeitgrenze %4 s")
+                .arg(address.isValid() ? address.toDisplayString(QUrl::RemoveUserInfo)
+                                       : QStringLiteral("(ungültige Adresse)"),
+                    request.login, proxy)
+                .arg(timeoutSeconds)};
+}
+
 } // namespace
 
 TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSeconds)
 {
     TrafficCheckRun run;
     const TrafficRequest request = RequestFromSettings(settings);
+    run.details = RequestDetails(request, timeoutSeconds);
     if (!request.CredentialsComplete()) {
         run.cause = QStringLiteral("Domain-Name, Login oder Passwort fehlt.");
         return run;
@@ -60,9 +76,25 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
                         .arg(timeoutSeconds);
         return run;
     }
-    if (!run.outcome.evaluated)
-        run.cause = WithoutPassword(CheckFailureCause({query.Transfer().ResponseCode(),
-                                        run.outcome.failureCause, query.Transfer().HttpStatus()}),
-            settings.password);
+    if (run.outcome.evaluated)
+        return run;
+    const TransferClient& transfer = query.Transfer();
+    run.cause = WithoutPassword(CheckFailureCause({transfer.ResponseCode(),
+                                    run.outcome.failureCause, transfer.HttpStatus()}),
+        settings.password);
+    // The chain behind the cause: what the transfer said, what the server answered.
+    if (transfer.ResponseCode() != 0)
+        run.details.append(WithoutPassword(QStringLiteral("Übertragung: Fehler %1: %2")
+                                               .arg(transfer.ResponseCode())
+                                               .arg(transfer.ResponseInfo()),
+            settings.password));
+    if (transfer.HttpStatus() != 0)
+        run.details.append(WithoutPassword(QStringLiteral("Antwort des Servers: HTTP-Status %1 %2")
+                                               .arg(transfer.HttpStatus())
+                                               .arg(QString::fromLatin1(transfer.HttpReason())),
+            settings.password));
+    if (!run.outcome.failureCause.isEmpty() && run.outcome.failureCause != transfer.ResponseInfo())
+        run.details.append(WithoutPassword(
+            QStringLiteral("Auswertung: ") + run.outcome.failureCause, settings.password));
     return run;
 }

@@ -3,6 +3,7 @@
 #include "core/evaluation/traffic_outcome.h"
 
 #include <QString>
+#include <QStringList>
 
 struct CheckSettings;
 
@@ -11,6 +12,7 @@ struct TrafficCheckRun
 {
     TrafficOutcome outcome;
     QString cause; // never holds the password
+    QStringList details; // for -v: the request and the chain of causes; never the password
 };
 
 // Fetches and evaluates the statistics page as the window does, and waits for the outcome,

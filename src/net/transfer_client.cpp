@@ -318,6 +318,16 @@ void TransferClient::FailFromCurl(CURLcode result)
                 .arg(where, detail));
         return;
     case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        // Only web addresses reach curl, so on one curl says this of the answer: an HTTP/0.9
+        // reply or a status line it cannot read.
+        if (IsWebScheme(m_current)) {
+            Fail(InvalidResponse,
+                QStringLiteral("Keine gültige HTTP-Antwort von %1: die Statuszeile fehlt oder "
+                               "ist nicht lesbar.")
+                    .arg(where));
+            return;
+        }
         Fail(result, QStringLiteral("Nur http:// und https:// sind erlaubt."));
         return;
     case CURLE_GOT_NOTHING:

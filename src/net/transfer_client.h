@@ -49,6 +49,7 @@ public:
         DeadlineExceeded = 1007,
         TooManyRedirects = 1008,
         CertificateRejected = 1009,
+        InvalidResponse = 1010, // no status line that reads as HTTP/1.x or 2
     };
 
     explicit TransferClient(QObject* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "support/isolated_home.h"
+#include "support/version_line.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -16,13 +17,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answers");
         QTest::addColumn<QString>("firstLine");
         const QString usage = QStringLiteral("Aufruf: quorvane [OPTION]");
-        const QString version = QStringLiteral("Quorvane %1.%2.%3")
-                                    .arg(QUORVANE_VERSION_MAJOR)
-                                    .arg(QUORVANE_VERSION_MINOR)
-                                    .arg(QUORVANE_VERSION_REVISION);
+        // The same text as quorvane-check's, with the about dialog's "V1.0c".
+        const QString version = ExpectedVersionLine().chopped(1);
         QTest::newRow("--help") << QStringList {QStringLiteral("--help")} << true << usage;
         QTest::newRow("-h") << QStringList {QStringLiteral("-h")} << true << usage;
         QTest::newRow("--version") << QStringList {QStringLiteral("--version")} << true << version;
+        QTest::newRow("-V") << QStringList {QStringLiteral("-V")} << true << version;
         // Only a command line of exactly one switch is a question; the rest is a run.
         QTest::newRow("switch after /AUTOSTART") << QStringList {QStringLiteral("/AUTOSTART"),
             QStringLiteral("--help")} << false << QString();
@@ -65,7 +65,7 @@ private Q_SLOTS:
         program.start(QStringLiteral(QUORVANE_PROGRAM), {QStringLiteral("--help")});
         QVERIFY(program.waitForFinished(30000));
         const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
-        for (const char* option : {"/AUTOSTART", "-h, --help", "--version"})
+        for (const char* option : {"/AUTOSTART", "-h, --help", "-V, --version"})
             QVERIFY2(output.contains(QString::fromLatin1(option)), option);
     }
 };

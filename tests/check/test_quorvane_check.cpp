@@ -6,6 +6,7 @@
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
+#include "support/version_line.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -33,12 +35,12 @@ struct CheckRun
 };
 
 // A statistics page whose current month has the given traffic cell.
-QByteArray StatisticsPage(const QByteArray& current)
+QByteArray StatisticsPage(const QByteArray& current, const QByteArray& label = "Dezember 2026")
 {
     return "<html><body><h1>Traffic-Auswertung</h1><table>"
            "<tr><th colspan=\"2\">Traffic</th></tr><tr><th>Monat</th><th>MB</th></tr>"
-           "<tr><td>Dezember 2026</td><td>"
-        + current
+           "<tr><td>"
+        + label + "</td><td>" + current
         + " MB</td></tr>"
           "<tr><td>November 2026</td><td>17,5 MB</td></tr></table></body></html>";
 }
@@ -119,10 +121,17 @@ PrometheusSamples ParsePrometheus(const QString& text)
                 || parsed.values.contains(match.captured(1)))
                 parsed.error = QStringLiteral("bad sample: ") + line;
             parsed.values.insert(match.captured(1), value);
-            QString domain = match.captured(2);
-            domain.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            domain.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-            domain.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            // The pattern allows only the three escapes, each a backslash and one character.
+            const QString escaped = match.captured(2);
+            QString domain;
+            for (qsizetype i = 0; i < escaped.size(); ++i) {
+                if (escaped[i] == QLatin1Char('\\')) {
+                    const QChar next = escaped[++i];
+                    domain += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+                } else {
+                    domain += escaped[i];
+                }
+            }
             parsed.domain = domain;
         } else {
             parsed.error = QStringLiteral("not a line of the format: ") + line;
@@ -131,6 +140,49 @@ PrometheusSamples ParsePrometheus(const QString& text)
             break;
     }
     return parsed;
+}
+
+// Runs a checker on the output; empty when it took the output, else what it said.
+QString Refusal(const QString& program, const QStringList& arguments, const QString& output)
+{
+    QProcess checker;
+    checker.start(program, arguments);
+    if (!checker.waitForStarted(30000))
+        return program + QStringLiteral(" does not start (scripts/install-deps.sh installs it)");
+    checker.write(output.toUtf8());
+    checker.closeWriteChannel();
+    if (!checker.waitForFinished(60000))
+        return program + QStringLiteral(" does not end");
+    if (checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(checker.readAllStandardError() + checker.readAllStandardOutput())
+        + QStringLiteral("\n---\n") + output.left(2000);
+}
+
+// The JSON object or the plugin line, read by a strict parser against the documented schema.
+QString StrictRefusal(const QString& mode, const QString& output)
+{
+    return Refusal(
+        QStringLiteral(QUORVANE_PYTHON), {QStringLiteral(QUORVANE_STRICT_OUTPUT), mode}, output);
+}
+
+// Prometheus' own linter, as the textfile collector's users run it.
+QString PromtoolRefusal(const QString& output)
+{
+    return Refusal(
+        QStringLiteral("promtool"), {QStringLiteral("check"), QStringLiteral("metrics")}, output);
+}
+
+// A statistics page in UTF-16, which can carry any code unit, a lone surrogate too.
+QByteArray Utf16Page(const QString& label)
+{
+    const QString page
+        = QStringLiteral("<html><body><h1>Traffic-Auswertung</h1><table>"
+                         "<tr><th colspan=\"2\">Traffic</th></tr><tr><th>Monat</th><th>MB</th></tr>"
+                         "<tr><td>%1</td><td>1.234,56 MB</td></tr>"
+                         "<tr><td>November 2026</td><td>17,5 MB</td></tr></table></body></html>")
+              .arg(label);
+    return QByteArray(reinterpret_cast<const char*>(page.utf16()), page.size() * 2);
 }
 
 } // namespace
@@ -149,6 +201,11 @@ private Q_SLOTS:
     void unknownCarriesTheCause();
     void jsonReadsBack();
     void prometheusReadsBack();
+    void hostileLabelsReachNoConsumer_data();
+    void hostileLabelsReachNoConsumer();
+    void verboseTellsWithoutThePassword();
+    void passwordFileMustBePrivate_data();
+    void passwordFileMustBePrivate();
     void storedSettingsAreOnlyRead();
     void iniOptionAndPasswordSources();
     void passwordIsRefusedOnTheCommandLine();
@@ -177,6 +234,7 @@ void QuorvaneCheckTest::initTestCase()
     QFile file(m_passwordFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kPassword.toUtf8() + "\n");
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
 }
 
 void QuorvaneCheckTest::init()
@@ -246,7 +304,7 @@ void QuorvaneCheckTest::pluginLines_data()
                                 << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
                                    "| traffic=1234.56MB;1170;1300;0 limit=1300MB";
     QTest::newRow("below 90 %") << worked << "1372" << QStringList() << 0
-                                << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (90.0 %) "
+                                << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (89.98 %) "
                                    "| traffic=1234.56MB;1234.8;1372;0 limit=1372MB";
     QTest::newRow("above 100 %") << worked << "1200" << QStringList() << 2
                                  << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1200 MB "
@@ -255,10 +313,26 @@ void QuorvaneCheckTest::pluginLines_data()
     QTest::newRow("exactly 90 %") << StatisticsPage("900") << "1000" << QStringList() << 0
                                   << "QUORVANE OK - dezember 2026: 900 MB of 1000 MB (90.0 %) "
                                      "| traffic=900MB;900;1000;0 limit=1000MB";
+    // The shown percentage stands on the same side of a threshold as the traffic.
     QTest::newRow("just above 90 %")
         << StatisticsPage("900,01") << "1000" << QStringList() << 1
-        << "QUORVANE WARNING - dezember 2026: 900.01 MB of 1000 MB (90.0 %) "
+        << "QUORVANE WARNING - dezember 2026: 900.01 MB of 1000 MB (90.001 %) "
            "| traffic=900.01MB;900;1000;0 limit=1000MB";
+    QTest::newRow("94.97 % next to -c 95")
+        << StatisticsPage("1.234,61") << "1300" << QStringList {"-c", "95"} << 1
+        << "QUORVANE WARNING - dezember 2026: 1234.61 MB of 1300 MB (94.97 %) "
+           "| traffic=1234.61MB;1170;1235;0 limit=1300MB";
+    // The range syntax of the Monitoring Plugins, in the performance data in MB.
+    QTest::newRow("ranges") << worked << "1300" << QStringList {"-w", "@90:100", "-c", "~:200"} << 1
+                            << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+                               "| traffic=1234.56MB;@1170:1300;~:2600;0 limit=1300MB";
+    QTest::newRow("below a lower end")
+        << worked << "1300" << QStringList {"--warning=1300MB:", "--critical", "1000MB:"} << 1
+        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+           "| traffic=1234.56MB;1300:;1000:;0 limit=1300MB";
+    QTest::newRow("never alerts") << worked << "1000" << QStringList {"-w", "~:", "-c", "~:"} << 0
+                                  << "QUORVANE OK - juni 2004: 1234.56 MB of 1000 MB (123.5 %) "
+                                     "| traffic=1234.56MB;~:;~:;0 limit=1000MB";
     QTest::newRow("exactly 100 %") << StatisticsPage("1.000") << "1000" << QStringList() << 1
                                    << "QUORVANE WARNING - dezember 2026: 1000 MB of 1000 MB "
                                       "(100.0 %) | traffic=1000MB;900;1000;0 limit=1000MB";
@@ -270,6 +344,11 @@ void QuorvaneCheckTest::pluginLines_data()
         << worked << "1300" << QStringList {"-w", "50", "-c", "94.9%"} << 2
         << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;650;1233.7;0 limit=1300MB";
+    // A "|" would start the performance data in the middle of the status text.
+    QTest::newRow("bar in the month label")
+        << StatisticsPage("12", "Dezember | 2026") << "1000" << QStringList() << 0
+        << "QUORVANE OK - dezember / 2026: 12 MB of 1000 MB (1.2 %) "
+           "| traffic=12MB;900;1000;0 limit=1000MB";
     QTest::newRow("limit 0") << StatisticsPage("12") << "0" << QStringList() << 2
                              << "QUORVANE CRITICAL - dezember 2026: 12 MB of 0 MB "
                                 "| traffic=12MB;0;0;0 limit=0MB";
@@ -288,6 +367,8 @@ void QuorvaneCheckTest::pluginLines()
     QCOMPARE(run.out, line + QLatin1Char('\n'));
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, QString());
+    const QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 }
 
 void QuorvaneCheckTest::unknownCarriesTheCause_data()
@@ -308,6 +389,8 @@ void QuorvaneCheckTest::unknownCarriesTheCause_data()
                                            << "Keine Statistikseite";
     QTest::newRow("invalid domain") << "bad domain"
                                     << "Ungültige Adresse: Der Domain-Name";
+    QTest::newRow("no HTTP answer") << "HTTP/0.9"
+                                    << "Keine gültige HTTP-Antwort von 127.0.0.1:";
 }
 
 void QuorvaneCheckTest::unknownCarriesTheCause()
@@ -334,6 +417,20 @@ void QuorvaneCheckTest::unknownCarriesTheCause()
             kPath, CannedReply::Page(TestDataFile(QStringLiteral("login_page.html"))));
     else if (failure == QLatin1String("bad domain"))
         domain = QStringLiteral("beispiel.de/pfad");
+    QTcpServer raw;
+    if (failure == QLatin1String("HTTP/0.9")) {
+        // A body without status line and head.
+        QVERIFY(raw.listen(QHostAddress::LocalHost));
+        connect(&raw, &QTcpServer::newConnection, &raw, [&raw] {
+            QTcpSocket* socket = raw.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("<html>Traffic-Auswertung</html>\n");
+                socket->disconnectFromHost();
+            });
+        });
+        domain = QStringLiteral("127.0.0.1:%1").arg(raw.serverPort());
+    }
 
     const CheckRun run = Run(Options(QStringLiteral("1300"), domain) + extra);
     QCOMPARE(run.exitCode, 3);
@@ -341,15 +438,24 @@ void QuorvaneCheckTest::unknownCarriesTheCause()
         run.out.startsWith(QStringLiteral("QUORVANE UNKNOWN - ") + cause), qPrintable(run.out));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
     QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+    QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const CheckRun json = Run(Options(QStringLiteral("1300"), domain) + extra << "--json");
+    QCOMPARE(json.exitCode, 3);
+    refusal = StrictRefusal(QStringLiteral("json"), json.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 }
 
 void QuorvaneCheckTest::jsonReadsBack()
 {
     CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
     QCOMPARE(run.exitCode, 1);
+    QString refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QJsonParseError error;
     QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(object.value("version").toInt(), 1);
     QCOMPARE(object.value("domain").toString(), m_server->Authority());
     const QJsonArray months = object.value("months").toArray();
     QCOMPARE(months.size(), 3);
@@ -363,41 +469,228 @@ void QuorvaneCheckTest::jsonReadsBack()
     QCOMPARE(object.value("limit").toDouble(), 1300.0);
     QCOMPARE(object.value("percent").toDouble(), 95.0);
     QCOMPARE(object.value("state").toString(), QStringLiteral("WARNING"));
-    QCOMPARE(object.value("warning").toDouble(), 1170.0);
-    QCOMPARE(object.value("critical").toDouble(), 1300.0);
-    QVERIFY(!object.contains("cause"));
+    const QJsonObject warning = object.value("warning").toObject();
+    QCOMPARE(warning.value("start").toDouble(-1), 0.0);
+    QCOMPARE(warning.value("end").toDouble(), 1170.0);
+    QCOMPARE(warning.value("inside").toBool(true), false);
+    QCOMPARE(object.value("critical").toObject().value("end").toDouble(), 1300.0);
+    QVERIFY(object.value("cause").isNull());
+
+    run = Run(Options(QStringLiteral("1300"))
+        << QStringLiteral("-w") << QStringLiteral("~:") << QStringLiteral("-c")
+        << QStringLiteral("@1000MB:") << QStringLiteral("--json"));
+    QCOMPARE(run.exitCode, 2);
+    refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QVERIFY(object.value("warning").toObject().value("start").isNull());
+    QVERIFY(object.value("warning").toObject().value("end").isNull());
+    QCOMPARE(object.value("critical").toObject().value("start").toDouble(), 1000.0);
+    QVERIFY(object.value("critical").toObject().value("end").isNull());
+    QCOMPARE(object.value("critical").toObject().value("inside").toBool(), true);
 
     m_server->SetReply(kPath, CannedReply::Status(404, "Not Found"));
     run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
     QCOMPARE(run.exitCode, 3);
+    refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QCOMPARE(object.value("state").toString(), QStringLiteral("UNKNOWN"));
     QVERIFY(object.value("cause").toString().startsWith(QStringLiteral("HTTP-Status 404")));
     QVERIFY(object.value("months").toArray().isEmpty());
     QVERIFY(object.value("current").isNull() && object.value("percent").isNull());
+    QVERIFY(object.value("warning").isNull() && object.value("critical").isNull());
     QCOMPARE(object.value("limit").toDouble(), 1300.0);
+
+    // A wrong command line is UNKNOWN in JSON too, in the same schema.
+    run = Run({QStringLiteral("--json"), QStringLiteral("-w"), QStringLiteral("viel")});
+    QCOMPARE(run.exitCode, 3);
+    refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 }
 
+// In base units, as Prometheus names them: 1 MB is 1,000,000 bytes, as everywhere in the
+// program and its README (MiB is the binary unit).
 void QuorvaneCheckTest::prometheusReadsBack()
 {
     CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--prometheus"));
     QCOMPARE(run.exitCode, 1);
+    QString refusal = PromtoolRefusal(run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     PrometheusSamples samples = ParsePrometheus(run.out);
     QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
     QCOMPARE(samples.domain, m_server->Authority());
-    QCOMPARE(samples.values.value("quorvane_traffic_megabytes"), 1234.56);
-    QCOMPARE(samples.values.value("quorvane_limit_megabytes"), 1300.0);
+    QVERIFY2(run.out.contains(QStringLiteral("} 1234560000\n")), qPrintable(run.out));
+    QCOMPARE(samples.values.value("quorvane_traffic_bytes"), 1234560000.0);
+    QCOMPARE(samples.values.value("quorvane_limit_bytes"), 1300000000.0);
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 1.0);
     QCOMPARE(samples.values.size(), 3);
 
     run = Run(Options(QStringLiteral("1300"), QStringLiteral("127.0.0.1:%1").arg(ClosedPort()))
         << QStringLiteral("--prometheus"));
     QCOMPARE(run.exitCode, 3);
+    refusal = PromtoolRefusal(run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     samples = ParsePrometheus(run.out);
     QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
-    QVERIFY(!samples.values.contains("quorvane_traffic_megabytes"));
+    QVERIFY(!samples.values.contains("quorvane_traffic_bytes"));
+
+    // Whatever the domain field holds comes back from the label as written: quotes and
+    // backslashes are escaped, a "|" needs nothing, and a line break, which no consumer takes
+    // in a label, arrives as a blank.
+    const QString hostile = QStringLiteral("bei\"spiel\\de|x\ny\\n\\\"");
+    run = Run(Options(QStringLiteral("1300"), hostile) << QStringLiteral("--prometheus"));
+    QCOMPARE(run.exitCode, 3);
+    samples = ParsePrometheus(run.out);
+    QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
+    QCOMPARE(samples.domain, QString(hostile).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
+}
+
+// A page label that no consumer can take (control characters, line separators, a lone
+// surrogate, a megabyte of text) reaches every output made safe.
+void QuorvaneCheckTest::hostileLabelsReachNoConsumer_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    const QString replacement(QChar(0xFFFD));
+    QTest::newRow("control characters")
+        << QString::fromUtf16(u"Dez\x1b[2J\vem\fber\x01 2026")
+        << "dez" + replacement + "[2j em ber" + replacement + " 2026";
+    QTest::newRow("line separators")
+        << QString::fromUtf16(u"Dez\u0085em\u2028ber\u2029 2026") << "dez em ber  2026";
+    QTest::newRow("lone surrogate")
+        << QStringLiteral("Dez") + QChar(0xD800) + QStringLiteral("ember 2026")
+        << "dez" + replacement + "ember 2026";
+    // Qt's JSON writer left a high surrogate at the end as bytes that jq refuses (exit 4),
+    // and a low one at the start as an escape that strict parsers refuse.
+    QTest::newRow("lone high surrogate at the end")
+        << QStringLiteral("Dezember 2026") + QChar(0xD800) << "dezember 2026" + replacement;
+    QTest::newRow("lone low surrogate at the start")
+        << QChar(0xDC00) + QStringLiteral("Dezember 2026") << replacement + "dezember 2026";
+    QTest::newRow("a bar would start the performance data")
+        << QStringLiteral("Dez | x=1MB") << "dez / x=1mb";
+    QTest::newRow("a megabyte of label")
+        << QString(1024 * 1024, QLatin1Char('x')) << QString(63, QLatin1Char('x')) + QChar(0x2026);
+}
+
+void QuorvaneCheckTest::hostileLabelsReachNoConsumer()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    m_server->SetReply(kPath, CannedReply::Page(Utf16Page(label), "text/html; charset=utf-16le"));
+
+    const CheckRun plugin = Run(Options(QStringLiteral("1300")));
+    QCOMPARE(plugin.exitCode, 1);
+    QString refusal = StrictRefusal(QStringLiteral("plugin"), plugin.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QVERIFY2(plugin.out.startsWith(
+                 QStringLiteral("QUORVANE WARNING - ") + shown + QStringLiteral(": 1234.56 MB")),
+        qPrintable(plugin.out.left(300)));
+
+    const CheckRun json = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
+    QCOMPARE(json.exitCode, 1);
+    refusal = StrictRefusal(QStringLiteral("json"), json.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const QJsonArray months = QJsonDocument::fromJson(json.out.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("months"))
+                                  .toArray();
+    QCOMPARE(months.size(), 2);
+    // Oldest first, although the page lists the current month first.
+    QCOMPARE(months[0].toObject().value("label").toString(), QStringLiteral("november 2026"));
+    QCOMPARE(months[1].toObject().value("label").toString(),
+        shown.replace(QLatin1Char('/'), QLatin1Char('|')));
+
+    const CheckRun prometheus
+        = Run(Options(QStringLiteral("1300")) << QStringLiteral("--prometheus"));
+    QCOMPARE(prometheus.exitCode, 1);
+    refusal = PromtoolRefusal(prometheus.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+}
+
+// -v tells the chosen settings, the request and the cause chain, and never the password,
+// not even where the server echoes it.
+void QuorvaneCheckTest::verboseTellsWithoutThePassword()
+{
+    const QString ini = m_dir.filePath(QStringLiteral("verbose.ini"));
+    WriteIni(ini, QStringLiteral("1300"));
+    CheckRun run = Run({QStringLiteral("--ini"), ini, QStringLiteral("-v")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")), qPrintable(run.out));
+    QVERIFY2(run.out.count(QLatin1Char('\n')) >= 3, qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("INI-Datei ") + ini), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("GET http://%1/logs/traffic.html als Login kunde")
+                                  .arg(m_server->Authority())),
+        qPrintable(run.out));
+    QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    // A refused login whose answer echoes the password; JSON keeps standard output whole.
+    m_server->RequireCredentials(kLogin, QStringLiteral("anders"));
+    m_server->SetChallenge("Basic realm=\"" + kPassword.toUtf8() + "\"");
+    m_server->SetReply(kPath, CannedReply::Status(401, "Unauthorized " + kPassword.toUtf8()));
+    run = Run(Options(QStringLiteral("1300")) << QStringLiteral("-vv") << QStringLiteral("--json"));
+    QCOMPARE(run.exitCode, 3);
+    refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QVERIFY2(run.err.contains(QStringLiteral("Passwort aus der Datei ") + m_passwordFile),
+        qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("HTTP-Status 401")), qPrintable(run.err));
+    QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+}
+
+// Like ssh with a private key: a password file that others may read is not used, nor is
+// anything that is not a regular file (a FIFO would keep the check waiting).
+void QuorvaneCheckTest::passwordFileMustBePrivate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("readable by others") << "0644"
+                                        << "für Gruppe oder andere lesbar";
+    QTest::newRow("readable by the group") << "0640"
+                                           << "für Gruppe oder andere lesbar";
+    QTest::newRow("FIFO") << "fifo"
+                          << "keine gewöhnliche Datei";
+    QTest::newRow("directory") << "directory"
+                               << "keine gewöhnliche Datei";
+    QTest::newRow("owner only") << "0600"
+                                << "";
+    QTest::newRow("owner read only") << "0400"
+                                     << "";
+}
+
+void QuorvaneCheckTest::passwordFileMustBePrivate()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("pw-") + kind);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kPassword.toUtf8() + "\n");
+        file.close();
+        QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {kind, path}), 0);
+    }
+    QStringList options = Options(QStringLiteral("1300"));
+    options.last() = path;
+    const CheckRun run = Run(options);
+    if (message.isEmpty()) {
+        QCOMPARE(run.exitCode, 1);
+        return;
+    }
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE UNKNOWN - Die Passwortdatei ")),
+        qPrintable(run.out));
+    QVERIFY2(run.out.contains(message), qPrintable(run.out));
+    QVERIFY(m_server->Requests().isEmpty());
 }
 
 // The window's INI beside the program, and the per-user store in the home folder: both read,
@@ -456,6 +749,7 @@ void QuorvaneCheckTest::iniOptionAndPasswordSources()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kPassword.toUtf8() + "\r\nzweite Zeile\r\n");
     file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     run = Run(options << QStringLiteral("--password-file") << crlf);
     QCOMPARE(run.exitCode, 1);
 }
@@ -496,12 +790,12 @@ void QuorvaneCheckTest::helpAndVersion()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: quorvane-check")));
     QVERIFY(run.out.contains(QStringLiteral("--password-file")));
-    run = Run({QStringLiteral("-V")});
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY2(QRegularExpression(QStringLiteral(R"(^quorvane-check \d+\.\d+\.\d+\n$)"))
-                 .match(run.out)
-                 .hasMatch(),
-        qPrintable(run.out));
+    // One version text for both programs, with the about dialog's "V1.0c".
+    for (const QString& option : {QStringLiteral("-V"), QStringLiteral("--version")}) {
+        run = Run({option});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, ExpectedVersionLine());
+    }
 }
 
 // No Qt Gui, no widgets: the check starts where there is no display library at all.

@@ -17,6 +17,7 @@ e2e_serve "$demo_server" "$page"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
+. "$e2e_lib"
 work=$1 checker=$2 wm_class=$3
 openbox >/dev/null 2>&1 &
 sleep 1
@@ -25,7 +26,8 @@ sleep 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/app/quorvane" >"$work/program.log" 2>&1 &
 pid=$!
 /usr/bin/python3 "$checker" check-start
-window=$(xdotool search --onlyvisible --name '^Quorvane$' | head -1)
+window=$(xdotool search --onlyvisible --name '^Quorvane$' | head -1 || true)
+[ -n "$window" ] || { echo "no visible main window"; exit 1; }
 class=$(xprop -id "$window" WM_CLASS | sed 's/.*", "\(.*\)"$/\1/')
 [ "$class" = "$wm_class" ] || { echo "window class $class, launcher says $wm_class"; exit 1; }
 import -window root "$work/start.png" 2>/dev/null || true

@@ -83,7 +83,11 @@ settled() {
     return 1
 }
 focus() {
-    if [ "$mode" = openbox ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+    if [ "$mode" = openbox ]; then
+        xdotool windowactivate --sync "$1" || fail "window $1 cannot be activated"
+    else
+        xdotool windowfocus --sync "$1" || fail "window $1 cannot be given the focus"
+    fi
 }
 start() {
     "$app" "$@" &
@@ -92,7 +96,7 @@ start() {
 ended() { ! kill -0 "$1" 2>/dev/null; }
 end_with_alt_e() {
     focus "$1"
-    xdotool key --clearmodifiers alt+e
+    xdotool key --clearmodifiers alt+e || fail "Alt+E could not be typed"
     wait_for "$slow_tenths" ended "$2" || fail "Alt+E did not end the program"
     wait "$2" || fail "the program ended with an error"
 }

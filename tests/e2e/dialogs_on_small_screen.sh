@@ -12,6 +12,7 @@ e2e_begin "$program"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
+. "$e2e_lib"
 work=$1
 shots=${QUORVANE_E2E_SHOTS:-$work}
 openbox &
@@ -29,7 +30,9 @@ wait_window() { # name pattern; prints the window id
     return 1
 }
 on_screen() { # window id, what
-    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local geometry
+    geometry=$(xdotool getwindowgeometry --shell "$1") || { echo "where $2 is cannot be read"; exit 1; }
+    eval "$geometry"
     echo "$2: ${WIDTH}x${HEIGHT} at $X,$Y"
     if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt 1024 ] \
         || [ $((Y + HEIGHT)) -gt 768 ]; then

@@ -35,6 +35,7 @@ unset http_proxy HTTP_PROXY all_proxy ALL_PROXY
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
+. "$e2e_lib"
 work=$1 program=$2 module=$3 demo_server=$4
 openbox >/dev/null 2>&1 &
 sleep 1

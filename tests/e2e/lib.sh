@@ -1,4 +1,5 @@
-# Set-up shared by the end-to-end tests; sourced after `set -euo pipefail`.
+# Set-up shared by the end-to-end tests; sourced after `set -euo pipefail`, by the session
+# scripts run on a screen too. Every failure must say what failed.
 #
 #   e2e_begin [PROGRAM]       work folder $work with its own home; the program at $work/app/quorvane
 #   e2e_serve SERVER PAGE     loopback demo server that stores credentials in $work/app/Quorvane.INI
@@ -10,6 +11,14 @@
 
 e2e_lib=$(realpath "${BASH_SOURCE[0]}")
 export e2e_lib
+
+# Under `set -e` a failing command ends a script without a word; this names it. The trap
+# holds at a script's top level only (functions do not inherit it), so a function whose
+# command may fail says what failed itself (`|| fail …`).
+e2e_failed_command() {
+    echo "FAIL: ${0##*/}, line $2: $3 (exit status $1)"
+}
+trap 'e2e_failed_command $? "$LINENO" "$BASH_COMMAND"' ERR
 
 wait_for() {
     local tenths=$1

@@ -36,11 +36,13 @@ for run in 1 2 3; do
         "$work/app/quorvane" || fail "a second start ended with an error"
         kill -0 "$pid" || fail "a second start ended the running copy"
     fi
-    kill -TERM "$pid"
+    kill -TERM "$pid" || fail "run $run: the program had ended before SIGTERM"
     wait_for "$end_tenths" ended "$pid" || fail "run $run: SIGTERM did not end the program within 2 s"
     wait "$pid" || fail "run $run: exit code $?"
+    [ -f "$store" ] || fail "run $run: no settings stored ($store is missing)"
     ! grep -E '^_(Top|Left)=' "$store" || fail "run $run: a position was stored on Wayland"
-    now=$(grep -E '^_(Width|Height)=' "$store" | xargs)
+    # A grep that finds nothing fails the pipe; the message below says so.
+    now=$(grep -E '^_(Width|Height)=' "$store" | xargs || true)
     [ -n "$now" ] || fail "run $run: no size stored"
     [ -z "$sizes" ] || [ "$now" = "$sizes" ] || fail "run $run: size $now, before $sizes"
     sizes=$now

@@ -12,6 +12,9 @@
 #include "support/test_certificates.h"
 #include "support/test_files.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <memory>
 
 namespace {
@@ -20,6 +23,7 @@ const QString kLogin = "kunde";
 const QString kPassword = "geheim";
 const QByteArray kPath = "/logs/traffic.html";
 const QByteArray kNewPath = "/logs/neu.html";
+const QByteArray kThirdPath = "/logs/dritte.html";
 
 } // namespace
 
@@ -27,7 +31,7 @@ class TransferClientTest : public QObject
 {
     Q_OBJECT
 public:
-    enum class Target { Direct, SamePort, OtherPort, OtherHost, Loop, Ftp };
+    enum class Target { Direct, SamePort, OtherPort, OtherPortThenRelative, OtherHost, Loop, Ftp };
     Q_ENUM(Target)
 
 private Q_SLOTS:
@@ -41,6 +45,8 @@ private Q_SLOTS:
     void umlautLoginIsRetriedInWindows1252();
     void hostileAnswersEnd_data();
     void hostileAnswersEnd();
+    void unreadableStatusLineIsNamed_data();
+    void unreadableStatusLineIsNamed();
     void cancelClosesTheConnection();
 
 private:
@@ -123,6 +129,9 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs_data()
         << "http" << "good" << Target::OtherPort << "https" << false << fills;
     QTest::newRow("https to http, same host, other port")
         << "https" << "good" << Target::OtherPort << "http" << false << fills;
+    // Withheld once, withheld for good: the relative step on the other port stays without it.
+    QTest::newRow("http to http, other port, then a relative redirect there")
+        << "http" << "good" << Target::OtherPortThenRelative << "http" << false << fills;
     QTest::newRow("http to https, other host")
         << "http" << "good" << Target::OtherHost << "https" << false << fills;
     QTest::newRow("https to https, other host")
@@ -166,15 +175,20 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
             kPath, CannedReply::Redirect((Domain(targetScheme, *m_home)).toLatin1() + kNewPath));
         break;
     case Target::OtherPort:
+    case Target::OtherPortThenRelative:
     case Target::OtherHost:
         other = Server(
-            target == Target::OtherPort ? QHostAddress::LocalHost : QHostAddress("127.0.0.2"),
+            target == Target::OtherHost ? QHostAddress("127.0.0.2") : QHostAddress::LocalHost,
             "good");
         if (!other)
             QSKIP("127.0.0.2 is not available as a loopback address here");
         landing = other.get();
         m_home->SetReply(
             kPath, CannedReply::Redirect(Domain(targetScheme, *other).toLatin1() + kNewPath));
+        if (target == Target::OtherPortThenRelative) {
+            other->SetReply(kNewPath, CannedReply::Redirect(kThirdPath));
+            other->SetReply(kThirdPath, CannedReply::Page(TestDataFile("worked_example.html")));
+        }
         break;
     case Target::Loop:
         m_home->SetReply(kPath, CannedReply::Redirect(kPath));
@@ -211,6 +225,14 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
         QCOMPARE(m_home->Requests().size(), 1 + TransferClient::kMaxRedirects);
         for (const ReceivedRequest& request : m_home->Requests())
             QVERIFY(request.HasHeader("Authorization"));
+        break;
+    case Target::OtherPortThenRelative:
+        QCOMPARE(m_home->Requests().size(), 1);
+        QCOMPARE(landing->Requests().size(), 2);
+        QCOMPARE(landing->Requests()[0].Path(), kNewPath);
+        QCOMPARE(landing->Requests()[1].Path(), kThirdPath);
+        for (const ReceivedRequest& request : landing->Requests())
+            QVERIFY2(!request.HasHeader("Authorization"), request.Path().constData());
         break;
     default: {
         QCOMPARE(landing->Requests().size(), landing == m_home.get() ? 2 : 1);
@@ -336,6 +358,40 @@ void TransferClientTest::hostileAnswersEnd()
         // Nothing lingers: the connection is closed, not just forgotten.
         QTRY_COMPARE_WITH_TIMEOUT(m_home->OpenConnections(), 0, 10000);
     }
+}
+
+// An answer that is no HTTP response at all is named as such, not taken for a wrong scheme.
+void TransferClientTest::unreadableStatusLineIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("HTTP/0.9, a body without a head")
+        << QByteArray("<html><body>Traffic-Auswertung</body></html>\n");
+    QTest::newRow("garbage status line") << QByteArray("XYZZY 200 OK\r\n\r\nhallo");
+    QTest::newRow("status line of another protocol") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n");
+    QTest::newRow("no status number") << QByteArray("HTTP/1.1 abc OK\r\n\r\nhallo");
+}
+
+void TransferClientTest::unreadableStatusLineIsNamed()
+{
+    QFETCH(QByteArray, answer);
+    // A server of its own: the loopback server always answers with a proper status line.
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost));
+    connect(&raw, &QTcpServer::newConnection, &raw, [&raw, answer] {
+        QTcpSocket* socket = raw.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+            if (!socket->readAll().isEmpty() && socket->property("answered").isNull()) {
+                socket->setProperty("answered", true);
+                socket->write(answer);
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    m_run->window.fields[0] = QStringLiteral("127.0.0.1:%1").arg(raw.serverPort());
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure(
+        {QStringLiteral("Keine gültige HTTP-Antwort von 127.0.0.1:%1").arg(raw.serverPort())});
+    QCOMPARE(m_run->query.Transfer().ResponseCode(), int(TransferClient::InvalidResponse));
 }
 
 void TransferClientTest::cancelClosesTheConnection()

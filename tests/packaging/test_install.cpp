@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -42,14 +43,7 @@ private Q_SLOTS:
     {
         // A blank in the prefix checks the quoting of the launcher's command.
         QVERIFY(m_prefix.isValid());
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(QUORVANE_CMAKE_COMMAND),
-            {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR),
-                QStringLiteral("--prefix"), m_prefix.path()});
-        QVERIFY(install.waitForFinished(120000));
-        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-            install.readAll().constData());
+        Install(m_prefix.path());
     }
 
     void programIsLinkedIntoBin()
@@ -135,6 +129,21 @@ private Q_SLOTS:
         Validate(QStringLiteral("desktop-file-validate"), {path});
     }
 
+    // Without a character that needs quoting the path stands bare, as in the Debian package:
+    // GLib takes Exec's first word as the program's path without unquoting it.
+    void launcherQuotesOnlyWhereNeeded()
+    {
+        QTemporaryDir plain(QDir::tempPath() + QStringLiteral("/quorvane_prefix-XXXXXX"));
+        QVERIFY(plain.isValid());
+        const QString program = plain.path() + QStringLiteral("/bin/quorvane");
+        if (program.contains(QRegularExpression(QStringLiteral("[\\s\"'\\\\<>~|&;$*?#()`%]"))))
+            QSKIP("the temporary folder's path itself needs quoting");
+        Install(plain.path());
+        const QMap<QString, QString> keys = DesktopEntryKeys(
+            plain.path() + QStringLiteral("/share/applications/quorvane.desktop"));
+        QCOMPARE(keys.value(QStringLiteral("Exec")), program);
+    }
+
     void metainfoIsValidAndPointsAtTheLauncher()
     {
         const QString path
@@ -181,6 +190,18 @@ private Q_SLOTS:
     }
 
 private:
+    static void Install(const QString& prefix)
+    {
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(QUORVANE_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR),
+                QStringLiteral("--prefix"), prefix});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+            install.readAll().constData());
+    }
+
     // The validators are part of the test set-up; a missing one is a failure, not a skip.
     static void Validate(const QString& program, const QStringList& arguments)
     {

@@ -1,6 +1,7 @@
 #include "platform/autostart.h"
 #include "platform/autostart_command.h"
 #include "platform/autostart_entries.h"
+#include "support/exec_arguments.h"
 #include "support/isolated_home.h"
 #include "support/test_files.h"
 
@@ -269,10 +270,18 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("\nComment=")));
         QVERIFY(text.contains(QStringLiteral("\nX-GNOME-Autostart-enabled=true\n")));
 
+        // The escaping rule itself: GLib, and so the launch below, takes a bare "$" inside
+        // quotes as well, other desktops do not.
+        const QStringList expected({program, QStringLiteral("/AUTOSTART")});
+        QCOMPARE(ExecArguments(Entries().ReadCommand(QStringLiteral("Quorvane")).value_or("")),
+            expected);
+
+        // The validator is part of the set-up: without it the entry is not checked at all.
         const QString validator
             = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-        if (validator.isEmpty())
-            QSKIP("desktop-file-validate is not installed (scripts/install-deps.sh)");
+        QVERIFY2(!validator.isEmpty(),
+            "desktop-file-validate is missing: scripts/install-deps.sh installs it "
+            "(desktop-file-utils)");
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
         validate.start(validator, {entry});
@@ -282,7 +291,6 @@ private Q_SLOTS:
 
         if (!GlibAvailable())
             QSKIP("python3-gi is not installed (scripts/install-deps.sh)");
-        const QStringList expected({program, QStringLiteral("/AUTOSTART")});
         QCOMPARE(ExecReadByGlib(entry), expected);
         // GLib looks for the program under its still-escaped name ("%%") before it expands
         // field codes, so it cannot start a path with "%" at all; KDE and others can.

@@ -49,13 +49,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, place);
         QFETCH(bool, refused);
-        if (!refused)
-            QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
-        // Folders beside the test program: /work is no temporary folder.
-        QTemporaryDir base(QCoreApplication::applicationDirPath() + QStringLiteral("/ort-XXXXXX"));
-        QVERIFY(base.isValid());
-        QFile::setPermissions(
-            base.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A folder of the test's own that is no temporary one, wherever the build tree lies.
+        const std::unique_ptr<QTemporaryDir> own = MakeAutostartPlace();
+        QVERIFY2(own, "no folder of its own below the user's home (see autostart_place.h)");
+        const QTemporaryDir& base = *own;
         std::unique_ptr<QTemporaryDir> temp;
         QString program;
         const QString inBase = base.path() + QStringLiteral("/prog");

@@ -3,8 +3,15 @@
 #include <QStringList>
 
 // Splits an Exec command into its arguments as a desktop does, by the Exec quoting rules.
+// Strict where desktops differ: inside quotes, "`", "$" and "\" must be escaped with a
+// backslash, and a backslash may escape only those and the double quote; an Exec that breaks
+// the rule gives no arguments at all.
 inline QStringList ExecArguments(const QString& command)
 {
+    const auto mustBeEscaped = [](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
+            || c == QLatin1Char('\\');
+    };
     QStringList arguments;
     QString current;
     bool inArgument = false;
@@ -12,12 +19,17 @@ inline QStringList ExecArguments(const QString& command)
     for (qsizetype i = 0; i < command.size(); ++i) {
         const QChar c = command.at(i);
         if (quoted) {
-            if (c == QLatin1Char('\\') && i + 1 < command.size())
+            if (c == QLatin1Char('\\')) {
+                if (i + 1 == command.size() || !mustBeEscaped(command.at(i + 1)))
+                    return {};
                 current += command.at(++i);
-            else if (c == QLatin1Char('"'))
+            } else if (c == QLatin1Char('"')) {
                 quoted = false;
-            else
+            } else if (mustBeEscaped(c)) {
+                return {};
+            } else {
                 current += c;
+            }
         } else if (c == QLatin1Char(' ')) {
             if (inArgument)
                 arguments.append(current);
@@ -31,6 +43,8 @@ inline QStringList ExecArguments(const QString& command)
                 current += c;
         }
     }
+    if (quoted)
+        return {};
     if (inArgument)
         arguments.append(current);
     for (QString& argument : arguments)

@@ -11,10 +11,14 @@ void UseIsolatedHome();
 #define QUORVANE_TEST_MAIN(TestClass, AppClass)                                                    \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
-        UseIsolatedHome();                                                                         \
-        AppClass app(argc, argv);                                                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestClass tc;                                                                              \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        QUORVANE_RUN_TESTS(TestClass, AppClass)                                                    \
     }
+
+// The body of main() of QUORVANE_TEST_MAIN and its variants.
+#define QUORVANE_RUN_TESTS(TestClass, AppClass)                                                    \
+    UseIsolatedHome();                                                                             \
+    AppClass app(argc, argv);                                                                      \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \
+    TestClass tc;                                                                                  \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                     \
+    return QTest::qExec(&tc, argc, argv);

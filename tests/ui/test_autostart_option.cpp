@@ -62,7 +62,7 @@ private Q_SLOTS:
 
     void tickingWritesQuotedCommandAndClearingRemovesIt()
     {
-        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
+        QUORVANE_REQUIRE_AUTOSTART_PLACE();
         AutostartBox b;
         RecordingPrompts prompts;
         InitAutostartOption(b.box, prompts);
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void startupShortcutIsMigratedOnce()
     {
-        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
+        QUORVANE_REQUIRE_AUTOSTART_PLACE();
         QTemporaryDir startup;
         const QString shortcut = startup.path() + QStringLiteral("/Quorvane.lnk");
         {
@@ -125,7 +125,7 @@ private Q_SLOTS:
     // A shortcut whose program has moved away is migrated like any other.
     void danglingShortcutIsMigratedToo()
     {
-        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
+        QUORVANE_REQUIRE_AUTOSTART_PLACE();
         QTemporaryDir startup;
         const QString shortcut = startup.path() + QStringLiteral("/Quorvane.lnk");
         QVERIFY(QFile::link(startup.path() + QStringLiteral("/moved-away"), shortcut));
@@ -153,7 +153,7 @@ private Q_SLOTS:
     }
     void failedMigrationStepsAreReportedAndEntryIsWrittenAnyway()
     {
-        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
+        QUORVANE_REQUIRE_AUTOSTART_PLACE();
         QFETCH(bool, attributesFail);
         QFETCH(bool, removeFails);
         QFETCH(QStringList, messages);
@@ -241,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QUORVANE_TEST_MAIN(TestAutostart, QApplication)
+QUORVANE_TEST_MAIN_FROM_AUTOSTART_PLACE(TestAutostart, QApplication)
 #include "test_autostart_option.moc"

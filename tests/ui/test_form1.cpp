@@ -298,7 +298,7 @@ private Q_SLOTS:
 
     void autostartBoxFollowsTheEntry()
     {
-        QUORVANE_SKIP_WHERE_AUTOSTART_IS_REFUSED();
+        QUORVANE_REQUIRE_AUTOSTART_PLACE();
         const QString entry
             = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/autostart/Quorvane.desktop");
@@ -385,5 +385,5 @@ private Q_SLOTS:
     }
 };
 
-QUORVANE_TEST_MAIN(TestForm1, QApplication)
+QUORVANE_TEST_MAIN_FROM_AUTOSTART_PLACE(TestForm1, QApplication)
 #include "test_form1.moc"

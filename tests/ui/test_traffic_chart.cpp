@@ -1,5 +1,7 @@
+#include "core/chart/chart_data.h"
 #include "core/evaluation/page_evaluation.h"
 #include "support/isolated_home.h"
+#include "ui/chart/chart3d_bars.h"
 #include "ui/chart/traffic_chart.h"
 
 #include <Q3DBars>
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void switchingKeepsTheData();
     void refillsDoNotPileUp();
     void threeDimensionalShowsBothSeriesOrFallsBack();
+    void threeDimensionalDataKeepsTheMonthOrder_data();
+    void threeDimensionalDataKeepsTheMonthOrder();
     void hostileRows_data();
     void hostileRows();
 };
@@ -244,6 +248,36 @@ void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
     QVERIFY(chart.Showing3D());
     QCOMPARE(proxy->columnLabels(), QStringList {"juli 2004"});
     QCOMPARE(proxy->itemAt(1, 0)->value(), 10.0f);
+}
+
+void TrafficChartTest::threeDimensionalDataKeepsTheMonthOrder_data()
+{
+    QTest::addColumn<TrafficRows>("rows");
+    QTest::addColumn<QString>("firstLabel");
+    QTest::newRow("worked example") << kRows << "april 2004";
+    QTest::newRow("more months than the chart takes") << Months(250, "m%1") << "m10";
+}
+
+// The data as the 3D graph gets it, without the graph (which needs OpenGL): oldest month on
+// the left, as in 2D, with the limit in the second row.
+void TrafficChartTest::threeDimensionalDataKeepsTheMonthOrder()
+{
+    QFETCH(TrafficRows, rows);
+    QFETCH(QString, firstLabel);
+    const ChartData data = ChartDataFromRows(rows, 1300.0f);
+    QBarDataProxy proxy;
+    FillBarData(proxy, data);
+
+    QCOMPARE(proxy.rowLabels(), (QStringList {"Traffic", "Limit"}));
+    QCOMPARE(proxy.columnLabels(), data.labels);
+    QCOMPARE(proxy.columnLabels().constFirst(), firstLabel);
+    QCOMPARE(proxy.columnLabels().constLast(), rows.constLast().label);
+    QCOMPARE(proxy.rowAt(0)->size(), data.traffic.size());
+    const qsizetype omitted = rows.size() - data.traffic.size();
+    for (qsizetype i = 0; i < data.traffic.size(); ++i) {
+        QCOMPARE(proxy.itemAt(0, int(i))->value(), rows[omitted + i].traffic);
+        QCOMPARE(proxy.itemAt(1, int(i))->value(), 1300.0f);
+    }
 }
 
 void TrafficChartTest::hostileRows_data()

@@ -11,17 +11,6 @@ namespace {
 constexpr QChar kZeroWidthSpace(0x200B);
 constexpr QChar kEllipsis(0x2026);
 
-QString CutLabel(const QString& label)
-{
-    if (label.size() <= kMaxChartLabelLength)
-        return label;
-    qsizetype keep = kMaxChartLabelLength - 1;
-    // Half a surrogate pair would show as a replacement character.
-    if (label.at(keep - 1).isHighSurrogate())
-        --keep;
-    return label.left(keep) + kEllipsis;
-}
-
 QString WithoutTrailingZeroWidthSpaces(QString label)
 {
     qsizetype end = label.size();
@@ -68,6 +57,17 @@ float Drawable(float value)
 
 } // namespace
 
+QString CutChartLabel(const QString& label)
+{
+    if (label.size() <= kMaxChartLabelLength)
+        return label;
+    qsizetype keep = kMaxChartLabelLength - 1;
+    // Half a surrogate pair would show as a replacement character.
+    if (label.at(keep - 1).isHighSurrogate())
+        --keep;
+    return label.left(keep) + kEllipsis;
+}
+
 ChartData ChartDataFromRows(const TrafficRows& rows, float limit)
 {
     ChartData data;
@@ -77,7 +77,7 @@ ChartData ChartDataFromRows(const TrafficRows& rows, float limit)
     labels.reserve(rows.size() - data.omittedMonths);
     data.traffic.reserve(rows.size() - data.omittedMonths);
     for (qsizetype i = data.omittedMonths; i < rows.size(); ++i) {
-        labels.append(CutLabel(rows[i].label));
+        labels.append(CutChartLabel(rows[i].label));
         data.traffic.append(Drawable(rows[i].traffic));
     }
     data.labels = UniqueLabels(labels);

@@ -23,6 +23,10 @@ struct ChartData
 inline constexpr qsizetype kMaxChartMonths = 240;
 inline constexpr qsizetype kMaxChartLabelLength = 64;
 
+// The label cut to 63 characters and "…" when longer than kMaxChartLabelLength, never inside
+// a surrogate pair. The headless check's outputs cut their labels the same way.
+QString CutChartLabel(const QString& label);
+
 // The newest kMaxChartMonths rows (oldest first, as given), each label cut to 63 characters and
 // "…" when longer than kMaxChartLabelLength, equal labels told apart by zero-width spaces.
 // A value that is not finite is drawn as 0.

@@ -10,7 +10,7 @@ InfoRequest InfoRequestOf(const QStringList& arguments)
     const QString& argument = arguments.front();
     if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
         return InfoRequest::Help;
-    if (argument == QLatin1String("--version"))
+    if (argument == QLatin1String("--version") || argument == QLatin1String("-V"))
         return InfoRequest::Version;
     return InfoRequest::None;
 }
@@ -30,7 +30,7 @@ QString UsageText()
         "                 Programm prüft einmal, sobald der Rechner online ist, und\n"
         "                 endet danach, wenn \"Autostop\" angekreuzt ist\n"
         "  -h, --help     diese Hilfe anzeigen und beenden\n"
-        "      --version  Versionsnummer anzeigen und beenden\n"
+        "  -V, --version  Versionsnummer anzeigen und beenden\n"
         "\n"
         "Ohne Option öffnet sich das Hauptfenster. Die Einstellungen werden im Fenster\n"
         "vorgenommen und zwischen den Läufen gespeichert.\n");
@@ -38,5 +38,7 @@ QString UsageText()
 
 QString VersionText()
 {
-    return kProductName + QLatin1Char(' ') + ProgramVersionText(1) + QLatin1Char('\n');
+    // The about dialog's "V1.0c", and the full number that tells builds apart.
+    return kProductName + QStringLiteral(" V") + ProgramVersionText(kVersionLetter | kVersionBare)
+        + QStringLiteral(" (") + ProgramVersionText(kVersionBare) + QStringLiteral(")\n");
 }

@@ -57,6 +57,14 @@ bool CreatePrivateFile(const QString& path)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
 }
 
+void NarrowToOwner(const QString& path)
+{
+    constexpr QFileDevice::Permissions kUserBits
+        = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if ((QFile::permissions(path) & ~kUserBits) != kOwnerOnly)
+        QFile::setPermissions(path, kOwnerOnly);
+}
+
 bool OwnedByThisUser(const QFileInfo& info)
 {
 #if defined(Q_OS_UNIX)
@@ -124,11 +132,17 @@ bool WriteIniValue(
     if (file.isEmpty() || IsLink(file))
         return false;
     const QFileInfo info(file);
+    const bool existed = info.exists(); // now: QFileInfo keeps no missing file's absence
     // What this run cannot read it must not replace: the other keys would be lost.
-    if (info.exists() && (!info.isFile() || !info.isReadable()))
+    if (existed && (!info.isFile() || !info.isReadable()))
         return false;
     if (!CreatePrivateFile(file) || IsLink(file))
         return false;
+    // A file made by hand or by an older copy may be readable by others. It is narrowed before
+    // the password goes in: the replacement file takes its rights, and a chmod only after the
+    // rename would leave the new content readable for a moment. A new file is born private.
+    if (existed)
+        NarrowToOwner(file);
     ClearBrokenLock(file);
     QSettings ini(file, QSettings::IniFormat);
     // The file is replaced as a whole, so it is never seen half written. Only when the folder
@@ -139,12 +153,9 @@ bool WriteIniValue(
     ini.sync();
     if (ini.status() == QSettings::AccessError)
         return false;
-    // Whatever rights the file had before (an older copy, a hand-made file), it holds the
-    // password from now on.
-    constexpr QFileDevice::Permissions kUserBits
-        = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    if (!IsLink(file) && (QFile::permissions(file) & ~kUserBits) != kOwnerOnly)
-        QFile::setPermissions(file, kOwnerOnly);
+    // Whatever happened in between, the file holds the password from now on.
+    if (!IsLink(file))
+        NarrowToOwner(file);
     return true;
 }
 

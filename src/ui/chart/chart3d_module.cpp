@@ -1,3 +1,4 @@
+#include "ui/chart/chart3d_bars.h"
 #include "ui/chart/chart3d_view.h"
 
 #include <Q3DBars>
@@ -17,8 +18,6 @@
 namespace {
 
 const char kTitle[] = "Traffic-Auswertung";
-const char kTrafficSeries[] = "Traffic";
-const char kLimitSeries[] = "Limit";
 const char kValueAxisTitle[] = "MB";
 
 // The 2D chart's colours: its theme's first series colour for the traffic, red for the limit.
@@ -108,20 +107,7 @@ public:
 
     void Fill(const ChartData& chart) override
     {
-        QBar3DSeries* series = m_bars->seriesList().constFirst();
-        auto* data = new QBarDataArray;
-        auto* trafficRow = new QBarDataRow;
-        auto* limitRow = new QBarDataRow;
-        trafficRow->reserve(chart.traffic.size());
-        limitRow->reserve(chart.traffic.size());
-        for (const float traffic : chart.traffic) {
-            trafficRow->append(QBarDataItem(traffic));
-            limitRow->append(QBarDataItem(chart.limit));
-        }
-        data->append(trafficRow);
-        data->append(limitRow);
-        series->dataProxy()->resetArray(data,
-            {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, chart.labels);
+        FillBarData(*m_bars->seriesList().constFirst()->dataProxy(), chart);
         m_bars->valueAxis()->setRange(0, chart.top);
         m_note->setText(chart.note);
         m_note->setVisible(!chart.note.isEmpty());

@@ -86,6 +86,10 @@ void PageEvaluationTest::evaluable_data()
         << TrafficRows {{"mai", 4.0f}};
     // A tab of the page's own splits cells as a cell end does (a fuzzer finding).
     QTest::newRow("tab inside a row") << Page({"Mai\t7|3"}) << TrafficRows {{"mai", 7.0f}};
+    // The same in text after a "<" that met no ">": the tag splitting keeps such a piece as
+    // text, cell ends and tab included, and it is read again as a whole.
+    QTest::newRow("tab inside a row, after an unclosed tag")
+        << Page({"Mai <b\t7|3"}) << TrafficRows {{"mai b", 7.0f}};
     QTest::newRow("largest float") << Page({"Mai|3,4e38"}) << TrafficRows {{"mai", 3.4e38f}};
 }
 

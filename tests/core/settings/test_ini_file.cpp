@@ -3,6 +3,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/scramble.h"
 #include "support/isolated_home.h"
+#include "support/rename_modes.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void linkInPlaceOfTheFileIsNeitherFollowedNorReplaced_data();
     void linkInPlaceOfTheFileIsNeitherFollowedNorReplaced();
     void fileIsPrivateAfterEveryWrite();
+    void passwordNeverLandsInAWiderFile_data();
+    void passwordNeverLandsInAWiderFile();
     void anotherUsersFileIsNeitherChosenNorOverwritten();
     void iniFilePathOfThisProgram();
     void fileExists_data();
@@ -359,6 +363,43 @@ void TestIniFile::fileIsPrivateAfterEveryWrite()
         QCOMPARE(StoredPermissions(ini), kOwnerOnly);
     }
     QCOMPARE(ReadIniValue(kSection, QStringLiteral("0"), QString(), ini), QStringLiteral("6162"));
+}
+
+void TestIniFile::passwordNeverLandsInAWiderFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("modeBefore"); // -1: no file yet
+
+    QTest::newRow("new file") << QStringLiteral("Quorvane.INI") << -1;
+    QTest::newRow("new file in a new folder") << QStringLiteral("neu/Quorvane.INI") << -1;
+    QTest::newRow("file made by hand, readable by everyone")
+        << QStringLiteral("Quorvane.INI") << 0644;
+    QTest::newRow("older copy, readable by the group") << QStringLiteral("Quorvane.INI") << 0640;
+}
+
+// The final mode alone says nothing about the moment between the rename and a chmod after
+// it: the file must already be the owner's alone when it is renamed into place.
+void TestIniFile::passwordNeverLandsInAWiderFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, modeBefore);
+    const QString ini = path(name);
+    if (modeBefore >= 0) {
+        QVERIFY(WriteFile(ini, "[common]\n0=6162\n"));
+        QCOMPARE(::chmod(QFile::encodeName(ini).constData(), mode_t(modeBefore)), 0);
+    }
+
+    TakeRenamedFiles();
+    QVERIFY(WriteIniValue(
+        kSection, QStringLiteral("3"), ScrambleText(QStringLiteral("geheim"), true), ini));
+    QStringList modes;
+    for (const RenamedFile& renamed : TakeRenamedFiles()) {
+        if (QFileInfo(renamed.target).absoluteFilePath() == QFileInfo(ini).absoluteFilePath())
+            modes.append(QString::number(renamed.mode, 8));
+    }
+    QVERIFY2(!modes.isEmpty(), "the file was not replaced through a rename");
+    QCOMPARE(modes, QStringList(modes.size(), QStringLiteral("600")));
+    QCOMPARE(StoredPermissions(ini), kOwnerOnly);
 }
 
 void TestIniFile::anotherUsersFileIsNeitherChosenNorOverwritten()

@@ -1,0 +1,48 @@
+#include "core/history/forecast_text.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QLocale& German()
+{
+    static const QLocale locale(QLocale::German, QLocale::Germany);
+    return locale;
+}
+
+// The limit as it was typed, as far as it matters: at most two decimals, none when whole.
+QString LimitText(double limit)
+{
+    QString text = German().toString(std::round(limit * 100) / 100, 'f', 2);
+    const QString zeros = German().decimalPoint() + QStringLiteral("00");
+    if (text.endsWith(zeros))
+        text.chop(zeros.size());
+    else if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString ForecastLine(const MonthForecast& forecast, double limit)
+{
+    QString line = German().standaloneMonthName(forecast.span.month.month(), QLocale::LongFormat)
+        + QStringLiteral(": ") + German().toString(forecast.current, 'f', 1);
+    if (limit > 0) {
+        line += QStringLiteral(" von ") + LimitText(limit) + QStringLiteral(" MB (")
+            + German().toString(forecast.current / limit * 100, 'f', 1) + QStringLiteral(" %)");
+    } else {
+        line += QStringLiteral(" MB");
+    }
+    if (forecast.available())
+        line += QStringLiteral(", Prognose ") + German().toString(forecast.total, 'f', 0)
+            + QStringLiteral(" MB");
+    return line;
+}
+
+QString LimitPassNote(const QDate& day)
+{
+    return QStringLiteral("Prognose überschreitet das Limit am ") + day.toString(u"dd.MM.");
+}

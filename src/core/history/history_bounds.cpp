@@ -1,0 +1,14 @@
+#include "core/history/history_bounds.h"
+
+qint64 HistorySlot(const QDateTime& time)
+{
+    const qint64 seconds = time.toSecsSinceEpoch();
+    // Floor, not truncation, for moments before 1970.
+    return seconds >= 0 ? seconds / kHistorySlotSeconds
+                        : -((-seconds + kHistorySlotSeconds - 1) / kHistorySlotSeconds);
+}
+
+QDateTime HistoryCutoff(const QDateTime& now)
+{
+    return now.toUTC().addDays(-kHistoryKeepDays);
+}

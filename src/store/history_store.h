@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/history/history_sample.h"
+#include "core/history/notification_key.h"
+#include "store/history_failure.h"
+#include "store/history_file_path.h"
+#include "store/history_status.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+using HistoryClock = std::function<QDateTime()>;
+
+// The history file (SQLite through Qt SQL). Opened on first use, so that creating a store
+// costs nothing; one connection of its own, closed and removed with the store. Several
+// programs may write at once (WAL, a busy timeout of kHistoryBusyTimeoutMs). A damaged file,
+// or one that refuses writing, is moved aside (history.sqlite.damaged-<local time>) and
+// started afresh; whatever happens, the calls return, and the first failure is described
+// once in HistoryStatus::report. Use a store from one thread only.
+class HistoryStore
+{
+public:
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // `clock` (UTC) decides what is old enough to go and names files moved aside; the system
+    // clock when empty.
+    explicit HistoryStore(const QString& path = HistoryFilePath(), HistoryClock clock = {});
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Stores the sample; a sample in the same ten-minute slot of the domain is replaced by the
+    // later of the two, and samples of the domain older than 400 days go. A sample without time
+    // or domain, or with a traffic or limit that is not a number, is refused (ok false, no
+    // report). After a fresh start ok is true and the report says where the old file lies.
+    HistoryStatus StoreSample(const HistorySample& sample);
+    // The domain's samples (HistoryDomain()) from `from` on (all when invalid), oldest first.
+    HistoryRead ReadSamples(const QString& domain, const QDateTime& from = QDateTime());
+
+    // Records that the notification is given; `first` only for the one call that recorded it,
+    // so that the window and a check running at the same time do not both notify.
+    NotificationClaim ClaimNotification(const NotificationKey& key);
+    // Whether the notification was recorded (false too when the history cannot be read).
+    bool NotificationGiven(const NotificationKey& key);
+
+private:
+    using Work = std::function<int(const QString& connection)>; // 0, or an SQLite code
+    HistoryStatus Use(const Work& work, const QString& failedVerb);
+    std::optional<HistoryFailure> OpenAndRun(const Work& work);
+    std::optional<HistoryFailure> Open();
+    void Close();
+    QString MoveAside(HistoryFailure failure);
+    bool FileRefusesWriting() const;
+    HistoryStatus Reported(bool ok, const QString& text);
+    QDateTime Now() const;
+
+    QString m_path;
+    HistoryClock m_clock;
+    QString m_connection;
+    bool m_open = false;
+    bool m_reported = false;
+    std::optional<HistoryFailure> m_disabled; // a failure that retrying cannot mend
+};
