@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -41,22 +42,30 @@ const void* MemchrPass(const QString& page)
     return std::memchr(page.constData(), 0xFF, size_t(page.size()) * sizeof(QChar));
 }
 
+// Passes of memchr over the page between two reads of the clock: as many as take 2 ms. The
+// thread CPU clock is a system call that costs more than a pass over a 1 KB page, so a fixed
+// small batch would time the clock as much as the pass.
+int MemchrBatch(const QString& page)
+{
+    for (int batch = 1;; batch *= 2) {
+        const double start = CpuSeconds();
+        for (int pass = 0; pass < batch; ++pass)
+            benchmark::DoNotOptimize(MemchrPass(page));
+        if (CpuSeconds() - start >= 0.002 || batch >= (1 << 30))
+            return batch;
+    }
+}
+
 double MemchrSeconds(const QString& page)
 {
-    // The best of a few rounds, each long enough to be timed well.
+    const int batch = MemchrBatch(page);
+    // The best of a few batches.
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
-        int passes = 0;
         const double start = CpuSeconds();
-        double spent = 0;
-        do {
-            // Batches, so that reading the clock costs nothing next to a 1 KB pass.
-            for (int batch = 0; batch < 64; ++batch)
-                benchmark::DoNotOptimize(MemchrPass(page));
-            passes += 64;
-            spent = CpuSeconds() - start;
-        } while (spent < 0.02);
-        best = std::min(best, spent / passes);
+        for (int pass = 0; pass < batch; ++pass)
+            benchmark::DoNotOptimize(MemchrPass(page));
+        best = std::min(best, (CpuSeconds() - start) / batch);
     }
     return best;
 }

@@ -1,17 +1,22 @@
 // quorvane-check: the traffic check for cron and monitoring systems. One run, one line (or a
 // JSON object, or Prometheus metrics), and the exit code of the monitoring plugins.
 
+#include "check/check_history.h"
 #include "check/check_options.h"
 #include "check/check_output.h"
 #include "check/check_report.h"
 #include "check/check_settings.h"
 #include "check/consumer_text.h"
+#include "check/history_listing.h"
 #include "check/traffic_check.h"
 #include "core/evaluation/limit_rule.h"
 #include "core/program/app_path.h"
 #include "core/program/command_line_info.h"
+#include "store/history_store.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimeZone>
 
 #include <cstdio>
 
@@ -43,7 +48,28 @@ struct CheckResult
     QStringList details; // for -v
 };
 
-CheckResult Check(const CheckOptions& options)
+// The moment the check takes as now: the system clock, or QUORVANE_CHECK_NOW (ISO 8601, as
+// "2026-12-16T11:00:00Z"), which lets tests and a replay fix the month and its elapsed part.
+struct CheckClock
+{
+    QDateTime now;
+    QString error;
+};
+
+CheckClock ReadClock()
+{
+    if (!qEnvironmentVariableIsSet("QUORVANE_CHECK_NOW"))
+        return {QDateTime::currentDateTimeUtc(), {}};
+    const QDateTime now
+        = QDateTime::fromString(qEnvironmentVariable("QUORVANE_CHECK_NOW"), Qt::ISODateWithMs);
+    if (!now.isValid())
+        return {{},
+            QStringLiteral("QUORVANE_CHECK_NOW ist keine Zeit nach ISO 8601 wie "
+                           "2026-12-16T11:00:00Z.")};
+    return {now.toUTC(), {}};
+}
+
+CheckResult Check(const CheckOptions& options, const QDateTime& now)
 {
     std::optional<QString> environmentPassword;
     if (qEnvironmentVariableIsSet("QUORVANE_PASSWORD"))
@@ -57,12 +83,63 @@ CheckResult Check(const CheckOptions& options)
         return {FailedReport(settings.domain, loaded.error, limit), loaded.details};
 
     const TrafficCheckRun run = RunTrafficCheck(settings, options.timeoutSeconds);
-    const QStringList details = loaded.details + run.details;
+    QStringList details = loaded.details + run.details;
     if (!run.outcome.evaluated)
         return {FailedReport(settings.domain, run.cause, limit), details};
-    return {EvaluatedReport(settings.domain, run.outcome.rows, run.outcome.currentTraffic,
-                run.outcome.limit, options.warning, options.critical),
-        details};
+    CheckReport report = EvaluatedReport(settings.domain, run.outcome.rows,
+        run.outcome.currentTraffic, run.outcome.limit, options.warning, options.critical);
+
+    // Only a check that found figures touches the history; its clock is the check's.
+    std::optional<HistoryStore> store;
+    if (!options.noHistory)
+        store.emplace(HistoryFilePath(), [now] { return now; });
+    const CheckHistoryUse history = UseCheckHistory(
+        store ? &*store : nullptr, run.outcome, settings.domain, now, QTimeZone::systemTimeZone());
+    ApplyForecast(report, history.forecast, options.forecastWarning, options.forecastCritical);
+    return {report, details + history.details};
+}
+
+// --history: the samples of the domain, or why there are none. Exit 0 when the history could
+// be read (an empty one too), 3 when not.
+int PrintHistory(const CheckOptions& options, const QDateTime& now)
+{
+    const bool json = options.format == CheckOutputFormat::Json;
+    const auto failed = [json](const QString& domain, const QString& cause) {
+        if (json)
+            Print(HistoryListingJson(domain, {}, cause));
+        else
+            Print(ConsumerText(cause) + QLatin1Char('\n'), stderr);
+        return int(CheckState::Unknown);
+    };
+    const LoadedHistoryDomain loaded = LoadHistoryDomain(options, AppPath());
+    if (!loaded.error.isEmpty())
+        return failed(loaded.domain, loaded.error);
+    const QString domain = HistoryDomain(loaded.domain);
+
+    HistoryRead read;
+    read.status.ok = true;
+    // Looking at a history that was never written creates none.
+    const QString path = HistoryFilePath();
+    if (QFileInfo::exists(path)) {
+        HistoryStore store(path, [now] { return now; });
+        read = store.ReadSamples(domain);
+    }
+    if (!read.status.ok)
+        return failed(domain,
+            read.status.report.isEmpty() ? QStringLiteral("Verlauf konnte nicht gelesen werden.")
+                                         : read.status.report);
+    if (!read.status.report.isEmpty())
+        Print(ConsumerText(read.status.report) + QLatin1Char('\n'), stderr);
+    if (json) {
+        Print(HistoryListingJson(domain, read.samples));
+    } else {
+        if (read.samples.isEmpty())
+            Print(QStringLiteral("Keine Proben im Verlauf für %1 (%2).\n")
+                      .arg(ConsumerText(domain), path),
+                stderr);
+        Print(HistoryListingText(read.samples));
+    }
+    return int(CheckState::Ok);
 }
 
 // The details of -v: after the status line as the plugin's long output (lines without "|",
@@ -91,9 +168,12 @@ int main(int argc, char** argv)
         Print(VersionText());
         return 0;
     }
-    const CheckResult result = parsed.error.isEmpty()
-        ? Check(parsed.options)
-        : CheckResult {FailedReport(QString(), parsed.error), {}};
+    const CheckClock clock = ReadClock();
+    QString error = parsed.error.isEmpty() ? clock.error : parsed.error;
+    if (error.isEmpty() && parsed.options.history)
+        return PrintHistory(parsed.options, clock.now);
+    const CheckResult result = error.isEmpty() ? Check(parsed.options, clock.now)
+                                               : CheckResult {FailedReport(QString(), error), {}};
     Print(Formatted(result.report, parsed.options.format));
     if (parsed.options.verbosity > 0)
         PrintDetails(result.details, parsed.options.format);

@@ -29,6 +29,8 @@ const QList<OptionSpec>& OptionSpecs()
     static const QList<OptionSpec> specs {
         {{QStringLiteral("w"), QStringLiteral("warning")}, QStringLiteral("SCHWELLE")},
         {{QStringLiteral("c"), QStringLiteral("critical")}, QStringLiteral("SCHWELLE")},
+        {{QStringLiteral("forecast-warning")}, QStringLiteral("SCHWELLE")},
+        {{QStringLiteral("forecast-critical")}, QStringLiteral("SCHWELLE")},
         {{QStringLiteral("t"), QStringLiteral("timeout")}, QStringLiteral("SEKUNDEN")},
         {{QStringLiteral("H"), QStringLiteral("domain")}, QStringLiteral("DOMAIN")},
         {{QStringLiteral("l"), QStringLiteral("login")}, QStringLiteral("LOGIN")},
@@ -37,6 +39,8 @@ const QList<OptionSpec>& OptionSpecs()
         {{QStringLiteral("ini")}, QStringLiteral("DATEI")},
         {{QStringLiteral("json")}, {}},
         {{QStringLiteral("prometheus")}, {}},
+        {{QStringLiteral("history")}, {}},
+        {{QStringLiteral("no-history")}, {}},
         {{QStringLiteral("v"), QStringLiteral("verbose")}, {}},
         {{QStringLiteral("h"), QStringLiteral("help")}, {}},
         {{QStringLiteral("V"), QStringLiteral("version")}, {}},
@@ -120,7 +124,7 @@ qsizetype FirstStrayPlace(const QStringList& arguments)
     return arguments.size();
 }
 
-QString ThresholdInto(CheckThreshold& target, const QString& value, const char* name)
+QString ThresholdInto(std::optional<CheckThreshold>& target, const QString& value, const char* name)
 {
     const std::optional<CheckThreshold> threshold = ParseCheckThreshold(value);
     if (!threshold)
@@ -128,8 +132,17 @@ QString ThresholdInto(CheckThreshold& target, const QString& value, const char* 
                               "oder Megabyte wie 1170MB, auch als Bereich wie 80:95, @10:20 "
                               "oder ~:90.")
             .arg(QLatin1String(name));
-    target = *threshold;
+    target = threshold;
     return {};
+}
+
+QString ThresholdInto(CheckThreshold& target, const QString& value, const char* name)
+{
+    std::optional<CheckThreshold> threshold;
+    const QString error = ThresholdInto(threshold, value, name);
+    if (threshold)
+        target = *threshold;
+    return error;
 }
 
 QString TimeoutInto(int& target, const QString& value)
@@ -219,12 +232,25 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
         error = ThresholdInto(options.warning, value("warning"), "-w/--warning");
     if (error.isEmpty() && parser.isSet(QStringLiteral("critical")))
         error = ThresholdInto(options.critical, value("critical"), "-c/--critical");
+    if (error.isEmpty() && parser.isSet(QStringLiteral("forecast-warning")))
+        error = ThresholdInto(
+            options.forecastWarning, value("forecast-warning"), "--forecast-warning");
+    if (error.isEmpty() && parser.isSet(QStringLiteral("forecast-critical")))
+        error = ThresholdInto(
+            options.forecastCritical, value("forecast-critical"), "--forecast-critical");
     if (error.isEmpty() && parser.isSet(QStringLiteral("timeout")))
         error = TimeoutInto(options.timeoutSeconds, value("timeout"));
     if (error.isEmpty() && parser.isSet(QStringLiteral("limit")))
         error = LimitInto(options.limit, value("limit"));
     if (error.isEmpty() && json && prometheus)
         error = QStringLiteral("--json und --prometheus schließen einander aus.");
+    options.history = parser.isSet(QStringLiteral("history"));
+    options.noHistory = parser.isSet(QStringLiteral("no-history"));
+    if (error.isEmpty() && options.history && options.noHistory)
+        error = QStringLiteral("--history und --no-history schließen einander aus.");
+    if (error.isEmpty() && options.history && prometheus)
+        error = QStringLiteral("--history gibt den Verlauf als Text oder mit --json aus, nicht "
+                               "mit --prometheus.");
     if (!error.isEmpty()) {
         parsed.error = error;
         return parsed;
@@ -240,7 +266,11 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
         parsed.error = QStringLiteral("--ini und -H/-l/--limit schließen einander aus: die "
                                       "Einstellungen kommen entweder aus einer INI-Datei oder "
                                       "von der Befehlszeile.");
-    else if (options.SettingsFromOptions() && !(options.domain && options.login && options.limit))
+    else if (options.history && options.SettingsFromOptions() && !options.domain)
+        parsed.error = QStringLiteral("--history braucht die Domain: -H/--domain DOMAIN, oder "
+                                      "die gespeicherten Einstellungen ohne -H, -l und --limit.");
+    else if (!options.history && options.SettingsFromOptions()
+        && !(options.domain && options.login && options.limit))
         parsed.error = QStringLiteral("Mit Einstellungen von der Befehlszeile braucht es "
                                       "-H/--domain, -l/--login und --limit zusammen.");
     else if (!options.passwordFile.isEmpty() && !options.SettingsFromOptions())
@@ -266,6 +296,9 @@ QString CheckHelpText()
         "                           oder Megabyte mit Einheit (1170MB), 1 MB = 1.000.000 Byte;\n"
         "                           auch als Bereich der Monitoring Plugins: 10: (unter 10),\n"
         "                           ~:90 (über 90), 80:95 (außerhalb), @80:95 (innerhalb)\n"
+        "      --forecast-warning SCHWELLE  Warnung, wenn die Prognose für das Monatsende\n"
+        "                           darüber liegt (ohne die Option zählt die Prognose nicht)\n"
+        "      --forecast-critical SCHWELLE  kritisch, wenn die Prognose darüber liegt\n"
         "  -t, --timeout SEKUNDEN   Zeitgrenze für die ganze Abfrage (Vorgabe 60)\n"
         "  -v, --verbose            dazu die gewählte INI-Datei, die Anfrage und die Kette\n"
         "                           der Ursachen (nie das Passwort)\n"
@@ -286,6 +319,18 @@ QString CheckHelpText()
         "Ausgabe:\n"
         "      --json               ein JSON-Objekt statt der Statuszeile\n"
         "      --prometheus         Textformat für den Textfile-Collector des node_exporter\n"
+        "\n"
+        "Verlauf und Prognose:\n"
+        "  Jede gelungene Prüfung speichert eine Probe (Zeit, Domain, Monat, Traffic, Limit) im\n"
+        "  Verlauf des Benutzers ($XDG_DATA_HOME/quorvane/history.sqlite). Daraus die Prognose\n"
+        "  für das Monatsende: eine Gerade durch die Proben dieses Monats, sobald zwei\n"
+        "  mindestens 12 Stunden auseinanderliegen, sonst der Traffic geteilt durch den\n"
+        "  vergangenen Teil des Monats (ab dem zweiten Tag); nie unter dem Traffic. Sie steht\n"
+        "  in den Leistungsdaten (forecast=), in JSON und bei Prometheus.\n"
+        "      --history            die gespeicherten Proben der Domain ausgeben (mit --json\n"
+        "                           als JSON); braucht nur die Domain (-H oder die INI-Datei)\n"
+        "      --no-history         den Verlauf weder lesen noch schreiben (etwa für einen\n"
+        "                           Dienstbenutzer); die Prognose dann nur nach dem Tag\n"
         "\n"
         "  -h, --help               diese Hilfe\n"
         "  -V, --version            die Version\n"

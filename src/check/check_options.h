@@ -14,6 +14,10 @@ struct CheckOptions
 {
     CheckThreshold warning {CheckThreshold::Unit::Percent, 0.0, 90.0};
     CheckThreshold critical {CheckThreshold::Unit::Percent, 0.0, 100.0};
+    // --forecast-warning, --forecast-critical: nothing unless given, so that without them the
+    // state follows the traffic alone.
+    std::optional<CheckThreshold> forecastWarning;
+    std::optional<CheckThreshold> forecastCritical;
     int timeoutSeconds = 60;
     CheckOutputFormat format = CheckOutputFormat::Plugin;
     QString iniFile; // --ini
@@ -23,6 +27,8 @@ struct CheckOptions
     std::optional<QString> limit;
     QString passwordFile;
     int verbosity = 0; // how often -v was given
+    bool history = false; // --history: print the stored samples instead of checking
+    bool noHistory = false; // --no-history: neither read nor write the history file
     bool help = false;
     bool version = false;
 

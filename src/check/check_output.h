@@ -9,8 +9,9 @@ struct CheckReport;
 QString PluginOutput(const CheckReport& report);
 
 // One JSON object, schema version 1: version, domain, state, months (label and megabytes,
-// oldest first), current, limit, percent, warning and critical (ranges in MB) and cause,
-// each present, null where it does not apply. The man page and the README document it.
+// oldest first), current, limit, percent, warning and critical (ranges in MB), forecast_bytes
+// (the month-end forecast in bytes) and cause, each present, null where it does not apply.
+// The man page and the README document it.
 QString JsonOutput(const CheckReport& report);
 
 // Prometheus text exposition format, for node_exporter's textfile collector, in base units:

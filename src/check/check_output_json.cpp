@@ -51,6 +51,9 @@ QString JsonOutput(const CheckReport& report)
             evaluated && report.percent ? QJsonValue(report.percent->value) : QJsonValue()},
         {QStringLiteral("warning"), evaluated ? Range(report.warning) : QJsonValue()},
         {QStringLiteral("critical"), evaluated ? Range(report.critical) : QJsonValue()},
+        {QStringLiteral("forecast_bytes"),
+            evaluated && report.forecast ? QJsonValue(BytesText(*report.forecast).toDouble())
+                                         : QJsonValue()},
         {QStringLiteral("cause"),
             evaluated ? QJsonValue() : QJsonValue(ConsumerText(report.cause))},
     };

@@ -14,6 +14,12 @@ QString OneLine(const QString& text)
     return line;
 }
 
+// An absent range is an empty field of the performance data.
+QString OptionalRangeText(const std::optional<MegabyteRange>& range)
+{
+    return range ? RangeText(*range) : QString();
+}
+
 } // namespace
 
 QString PluginOutput(const CheckReport& report)
@@ -29,8 +35,18 @@ QString PluginOutput(const CheckReport& report)
         + QStringLiteral(" MB");
     if (report.percent)
         text += QStringLiteral(" (") + report.percent->Text() + QStringLiteral(" %)");
-    return line + OneLine(text) + QStringLiteral(" | traffic=")
-        + MachineNumber(report.currentTraffic) + QStringLiteral("MB;") + RangeText(report.warning)
-        + QLatin1Char(';') + RangeText(report.critical) + QStringLiteral(";0 limit=") + limit
-        + QStringLiteral("MB\n");
+    // Where the forecast may decide the state, the line says what it is.
+    const bool forecastRanges = report.forecastWarning || report.forecastCritical;
+    if (report.forecast && forecastRanges)
+        text += QStringLiteral(", forecast ") + MachineNumber(*report.forecast)
+            + QStringLiteral(" MB");
+    QString performance = QStringLiteral("traffic=") + MachineNumber(report.currentTraffic)
+        + QStringLiteral("MB;") + RangeText(report.warning) + QLatin1Char(';')
+        + RangeText(report.critical) + QStringLiteral(";0 limit=") + limit + QStringLiteral("MB");
+    if (report.forecast) {
+        performance += QStringLiteral(" forecast=") + MachineNumber(*report.forecast)
+            + QStringLiteral("MB;") + OptionalRangeText(report.forecastWarning) + QLatin1Char(';')
+            + OptionalRangeText(report.forecastCritical) + QStringLiteral(";0");
+    }
+    return line + OneLine(text) + QStringLiteral(" | ") + performance + QLatin1Char('\n');
 }

@@ -61,6 +61,11 @@ QString PrometheusOutput(const CheckReport& report)
         text += Metric(QStringLiteral("quorvane_traffic_bytes"),
             QStringLiteral("Traffic of the current month in bytes (1 MB = 1000000 bytes)."), labels,
             BytesText(report.currentTraffic));
+    if (report.evaluated && report.forecast)
+        text += Metric(QStringLiteral("quorvane_forecast_bytes"),
+            QStringLiteral("Forecast of the current month's traffic at its end in bytes "
+                           "(1 MB = 1000000 bytes)."),
+            labels, BytesText(*report.forecast));
     if (report.limit)
         text += Metric(QStringLiteral("quorvane_limit_bytes"),
             QStringLiteral("Monthly traffic limit in bytes (1 MB = 1000000 bytes)."), labels,

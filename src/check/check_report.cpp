@@ -77,6 +77,33 @@ CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, floa
     return report;
 }
 
+void ApplyForecast(CheckReport& report, std::optional<double> forecast,
+    const std::optional<CheckThreshold>& warning, const std::optional<CheckThreshold>& critical)
+{
+    if (!report.evaluated)
+        return;
+    const float limit = report.limit.value_or(0);
+    if (warning)
+        report.forecastWarning = ThresholdMegabytes(*warning, limit);
+    if (critical)
+        report.forecastCritical = ThresholdMegabytes(*critical, limit);
+    if (!forecast || !std::isfinite(*forecast))
+        return;
+    // Hundredths, as the page gives its figures: every output then shows the same number.
+    const float hundredths = float(std::round(*forecast * 100.0) / 100.0);
+    if (!std::isfinite(hundredths))
+        return;
+    // Rounding must not take it below the current value, as the forecast itself never is.
+    report.forecast = std::max(hundredths, report.currentTraffic);
+    CheckState raised = CheckState::Ok;
+    if (report.forecastCritical && RangeAlerts(*report.forecastCritical, *report.forecast))
+        raised = CheckState::Critical;
+    else if (report.forecastWarning && RangeAlerts(*report.forecastWarning, *report.forecast))
+        raised = CheckState::Warning;
+    if (int(raised) > int(report.state))
+        report.state = raised;
+}
+
 CheckReport FailedReport(const QString& domain, const QString& cause, std::optional<float> limit)
 {
     CheckReport report;

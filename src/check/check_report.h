@@ -31,6 +31,13 @@ struct CheckReport
     CheckState state = CheckState::Unknown;
     std::optional<ShownPercent> percent; // nothing without figures or for a limit of 0
     QString cause; // why the state is UNKNOWN
+    // The month-end forecast in MB, to the hundredth; nothing on UNKNOWN and while there is
+    // none (the first day of the month without two samples 12 hours apart).
+    std::optional<float> forecast;
+    // The forecast's ranges in MB, only where --forecast-warning or --forecast-critical was
+    // given.
+    std::optional<MegabyteRange> forecastWarning;
+    std::optional<MegabyteRange> forecastCritical;
 
     // The current month's label without its surrounding blanks.
     QString CurrentLabel() const;
@@ -39,6 +46,11 @@ struct CheckReport
 // An evaluated page: the state follows from the thresholds.
 CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, float currentTraffic,
     float limit, const CheckThreshold& warning, const CheckThreshold& critical);
+
+// Adds the month-end forecast (MB) to an evaluated report. A forecast range that alerts
+// raises the state (never lowers it); without ranges, or without a forecast, the state stays.
+void ApplyForecast(CheckReport& report, std::optional<double> forecast,
+    const std::optional<CheckThreshold>& warning, const std::optional<CheckThreshold>& critical);
 
 // No figures: UNKNOWN with the cause.
 CheckReport FailedReport(

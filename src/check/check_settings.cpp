@@ -114,3 +114,21 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
     loaded.settings.proxy = StoredProxyRule();
     return loaded;
 }
+
+LoadedHistoryDomain LoadHistoryDomain(const CheckOptions& options, const QString& appPath)
+{
+    LoadedHistoryDomain loaded;
+    if (options.domain) {
+        loaded.domain = *options.domain;
+    } else {
+        const bool named = !options.iniFile.isEmpty();
+        const QString iniFile = named ? options.iniFile : IniFileForReading(appPath);
+        // A missing login or password does not matter here, a missing file or domain does.
+        const LoadedCheckSettings settings = FromIni(iniFile, named);
+        loaded.domain = settings.settings.domain;
+        loaded.error = settings.settings.domain.isEmpty() ? settings.error : QString();
+    }
+    if (loaded.error.isEmpty() && loaded.domain.trimmed().isEmpty())
+        loaded.error = QStringLiteral("Kein Domain-Name: bitte -H DOMAIN angeben.");
+    return loaded;
+}

@@ -33,3 +33,13 @@ struct LoadedCheckSettings
 // created or changed. The proxy comes from the per-user store in every case.
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
     const std::optional<QString>& environmentPassword);
+
+// The domain whose samples --history prints: from -H, or the domain field of the INI (--ini
+// or the program's own). Nothing else is read, the password neither. Empty with a message in
+// German where there is none.
+struct LoadedHistoryDomain
+{
+    QString domain;
+    QString error;
+};
+LoadedHistoryDomain LoadHistoryDomain(const CheckOptions& options, const QString& appPath);

@@ -104,23 +104,28 @@ void TrafficQuery::ReadResponseBody()
     ShowStatus(QStringLiteral("Erhalte Daten ..."));
     const QPointer<TrafficQuery> alive(this);
     const quint64 generation = m_transferGeneration;
+    // The pieces are views into the body the transfer decoded in one piece; it hands that
+    // over with the empty piece at the end, so the body is not joined again here.
     QString body;
+    qsizetype length = 0;
     for (;;) {
-        const qsizetype before = body.size();
-        const TransferChunk chunk = m_transfer->ReadChunk(kChunkSize);
+        const qsizetype before = length;
+        TransferChunk chunk = m_transfer->ReadChunk(kChunkSize);
         if (chunk.failed) {
             // One failure, one message: the loop ends here.
             m_failureCause = chunk.errorText;
             EvaluateTrafficPage(FailureText(chunk.errorCode, chunk.errorText), false);
             return;
         }
-        body += chunk.text;
+        length += chunk.text.size();
+        if (chunk.text.isEmpty())
+            body = std::move(chunk.body);
         QCoreApplication::processEvents();
         // Handlers that ran meanwhile may have cancelled or replaced the transfer, or closed
         // the window; then this body is nobody's business any more.
         if (!alive || generation != m_transferGeneration)
             return;
-        if (body.size() == before)
+        if (length == before)
             break;
     }
     ShowStatus(QStringLiteral("Daten vollständig"));

@@ -9,6 +9,8 @@
 #include <QNetworkProxyFactory>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 bool IsWebScheme(const QUrl& url)
@@ -118,6 +120,9 @@ void TransferClient::StartHop(const QUrl& url, bool withCredentials)
     curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(left));
     curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBodyBytes));
+    // A large page arrives in reads of up to 256 KiB instead of 16 KiB: fewer system calls
+    // and fewer trips through the event loop.
+    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, kProductName.toLatin1().constData());
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &TransferClient::OnHeader);
@@ -199,6 +204,14 @@ size_t TransferClient::OnBody(char* data, size_t size, size_t count, void* self)
     if (client->m_bytes.size() + qint64(length) > kMaxBodyBytes) {
         client->m_capHit = Cap::Body;
         return 0;
+    }
+    if (client->m_bytes.isEmpty()) {
+        // One buffer for the whole body when the server says how long it is; the cap bounds
+        // what a lying header can make us reserve.
+        curl_off_t announced = -1;
+        curl_easy_getinfo(client->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0)
+            client->m_bytes.reserve(qsizetype(std::min<curl_off_t>(announced, kMaxBodyBytes)));
     }
     client->m_bytes.append(data, qsizetype(length));
     return length;
@@ -364,12 +377,13 @@ TransferChunk TransferClient::ReadChunk(qsizetype size)
         chunk.errorText = QStringLiteral("Es liegt keine vollständige Antwort zum Lesen vor.");
         return chunk;
     }
-    chunk.text = m_body.mid(m_readPos, size);
+    chunk.text = QStringView(m_body).mid(m_readPos, std::min(size, m_body.size() - m_readPos));
     m_readPos += chunk.text.size();
     if (chunk.text.isEmpty()) {
-        // The whole body has been read: the transfer is over.
+        // The whole body has been read: the transfer is over, and the reader takes the body.
         m_hasBody = false;
-        m_body.clear();
+        chunk.body = std::move(m_body);
+        m_body = QString();
         m_running = false;
     }
     return chunk;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -15,7 +16,11 @@ class QTimer;
 // One piece of the response body, or why it could not be read.
 struct TransferChunk
 {
-    QString text; // empty when nothing is left
+    // A view into the decoded body, valid until the next read; empty when nothing is left.
+    QStringView text;
+    // With the empty piece only: the whole body, handed over in one piece, so that the reader
+    // need not join the pieces again.
+    QString body;
     bool failed = false;
     int errorCode = 0;
     QString errorText;
@@ -63,7 +68,8 @@ public:
     // name and password are sent as Basic credentials, to the address's own host only.
     void Execute(const QUrl& url);
 
-    // The next piece of the body after state 12, at most size characters.
+    // The next piece of the body after state 12, at most size characters. The body is decoded
+    // once when the response is complete; the pieces only walk through it.
     TransferChunk ReadChunk(qsizetype size);
 
     // Stops the transfer and closes its connection at once; no state change follows.

@@ -29,6 +29,7 @@ void EditProxySettings(ProgramState& state, Prompts& prompts)
         if (const std::optional<ProxyEntry> proxy = ParseProxyEntry(entry)) {
             state.ProxyPortNumber = proxy->port;
             state.ProxyHost = proxy->host;
+            const SettingsBatch batch;
             StoreSetting(Setting::ProxyName, state.ProxyHost);
             StoreSetting(Setting::ProxyPort, state.ProxyPortNumber);
             return;

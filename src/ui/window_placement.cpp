@@ -224,6 +224,9 @@ void SaveWindowPlacement(QWidget& window, PositionMode mode)
         width = wanted.width.value_or(width);
         height = wanted.height.value_or(height);
     }
+    // One write for the four values; none when the window has not moved since the last save
+    // (the exit saves the placement more than once).
+    const SettingsBatch batch;
     if (mode == PositionMode::Known) {
         StoreSetting(Setting::Top, top);
         StoreSetting(Setting::Left, left);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The README's monitoring examples, taken out of README.md as written and run:
 
-- the JSON example against the documented schema (strict_output.py),
+- the JSON examples (the check's and that of --history) against the documented schema
+  (strict_output.py),
 - the Icinga 2 objects with `icinga2 daemon -C` (Debian's icinga2),
 - the two systemd units with `systemd-analyze verify`,
 - the service's command under /bin/sh against a loopback statistics server, with the check's
@@ -63,12 +64,12 @@ def run(arguments, **kwargs):
         fail(f'{arguments[0]} is not installed (scripts/install-deps.sh installs it)')
 
 
-def check_json_example(block):
+def check_json_example(block, mode='json'):
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'strict_output.py')
-    result = run([sys.executable, script, 'json'], input=block)
+    result = run([sys.executable, script, mode], input=block)
     if result.returncode != 0:
-        fail(f'the README JSON example does not follow the schema:\n{result.stderr}')
-    print('the README JSON example follows the schema')
+        fail(f'the README JSON example ({mode}) does not follow the schema:\n{result.stderr}')
+    print(f'the README JSON example ({mode}) follows the schema')
 
 
 def check_icinga(block, folder):
@@ -179,9 +180,17 @@ def run_service_command(service, check, page, folder):
                                               'quorvane_password')}
         environment['HOME'] = folder
         environment['XDG_CONFIG_HOME'] = os.path.join(folder, '.config')
+        environment['XDG_DATA_HOME'] = os.path.join(folder, '.local', 'share')
         result = run(['/bin/sh', '-c', command], env=environment)
         if result.returncode != 0:
             fail(f'the README service command failed:\n{result.stdout}{result.stderr}')
+        # The service user's history holds the check (no page is fetched for this).
+        history = run([check, '--history', '-H', f'127.0.0.1:{server.server_port}'],
+                      env=environment)
+        lines = history.stdout.splitlines()
+        if history.returncode != 0 or len(lines) != 2 or '\t1234.56\t1300' not in lines[1]:
+            fail(f'the service user\'s history does not hold the check:\n{history.stdout}'
+                 f'{history.stderr}')
     finally:
         server.shutdown()
     files = sorted(os.listdir(collector))
@@ -210,7 +219,8 @@ def main():
         # icinga2 reads its configuration as its own user (nagios), not as root.
         os.chmod(folder, 0o755)
         os.chmod(icinga, 0o755)
-        check_json_example(the_block(blocks, '"version":1'))
+        check_json_example(the_block(blocks, '"months":'))
+        check_json_example(the_block(blocks, '"samples":'), 'history')
         check_icinga(the_block(blocks, 'object CheckCommand "quorvane"'), icinga)
         paths = systemd_units(the_block(blocks, '# /etc/systemd/system/'), units)
         check_systemd(paths)

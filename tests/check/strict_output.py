@@ -4,6 +4,7 @@ non-zero, naming the fault, when it is not what the documented contract says.
 
   strict_output.py json     one JSON object of schema version 1 (README, man page)
   strict_output.py plugin   one status line of the Monitoring Plugins with performance data
+  strict_output.py history  the JSON of --history, version 1 (README, man page)
 """
 import json
 import re
@@ -76,7 +77,7 @@ def check_json(data):
     document = json.loads(text, object_pairs_hook=no_duplicates, parse_constant=refuse_constant)
     check_strings('', document)
     keys = {'version', 'domain', 'state', 'months', 'current', 'limit', 'percent', 'warning',
-            'critical', 'cause'}
+            'critical', 'forecast_bytes', 'cause'}
     if not isinstance(document, dict) or set(document) != keys:
         fail(f'expected exactly the keys {sorted(keys)}, got {sorted(document)}')
     if document['version'] != 1 or isinstance(document['version'], bool):
@@ -105,6 +106,14 @@ def check_json(data):
     if not evaluated and (document['current'] is not None or document['percent'] is not None
                           or document['months']):
         fail('current, percent must be null and months empty on UNKNOWN')
+    forecast = document['forecast_bytes']
+    number_or_null('forecast_bytes', forecast)
+    if not evaluated and forecast is not None:
+        fail('forecast_bytes must be null on UNKNOWN')
+    if forecast is not None:
+        # Whole bytes of a forecast in hundredths of a MB, never below the current month.
+        if forecast != int(forecast) or forecast < document['current'] * 1000000 - 0.5:
+            fail(f'forecast_bytes: {forecast!r} is no whole number of bytes at or above current')
     check_range('warning', document['warning'], evaluated)
     check_range('critical', document['critical'], evaluated)
     if evaluated:
@@ -114,6 +123,42 @@ def check_json(data):
         if not isinstance(document['cause'], str) or not document['cause']:
             fail('cause must be a text on UNKNOWN')
         check_text('cause', document['cause'])
+
+
+def check_history(data):
+    text = data.decode('utf-8', 'strict')
+    if not text.endswith('\n') or text.count('\n') != 1:
+        fail('expected exactly one line')
+    document = json.loads(text, object_pairs_hook=no_duplicates, parse_constant=refuse_constant)
+    check_strings('', document)
+    keys = {'version', 'domain', 'samples', 'cause'}
+    if not isinstance(document, dict) or set(document) != keys:
+        fail(f'expected exactly the keys {sorted(keys)}, got {sorted(document)}')
+    if document['version'] != 1 or isinstance(document['version'], bool):
+        fail('version is not 1')
+    if not isinstance(document['domain'], str):
+        fail('domain is not a string')
+    if not isinstance(document['samples'], list):
+        fail('samples is not an array')
+    times = []
+    for index, sample in enumerate(document['samples']):
+        if not isinstance(sample, dict) or set(sample) != {'time', 'month', 'megabytes', 'limit'}:
+            fail(f'samples[{index}]: expected time, month, megabytes and limit')
+        if not isinstance(sample['time'], str) or not re.fullmatch(
+                r'\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z', sample['time']):
+            fail(f'samples[{index}].time: not a UTC time in ISO 8601: {sample["time"]!r}')
+        times.append(sample['time'])
+        if not isinstance(sample['month'], str) or len(sample['month']) > 64:
+            fail(f'samples[{index}].month: not a string of at most 64 characters')
+        for key in ('megabytes', 'limit'):
+            if sample[key] is None:
+                fail(f'samples[{index}].{key} is null')
+            number_or_null(f'samples[{index}].{key}', sample[key])
+    if times != sorted(times):
+        fail('samples are not oldest first')
+    if document['cause'] is not None and (not isinstance(document['cause'], str)
+                                          or not document['cause'] or document['samples']):
+        fail('cause must be null, or a text beside no samples')
 
 
 def check_plugin(data):
@@ -141,8 +186,10 @@ if __name__ == '__main__':
     mode = sys.argv[1] if len(sys.argv) > 1 else ''
     payload = sys.stdin.buffer.read()
     try:
-        {'json': check_json, 'plugin': check_plugin}[mode](payload)
+        checker = {'json': check_json, 'plugin': check_plugin, 'history': check_history}[mode]
     except KeyError:
-        fail('usage: strict_output.py json|plugin')
+        fail('usage: strict_output.py json|plugin|history')
+    try:
+        checker(payload)
     except (UnicodeDecodeError, ValueError) as error:
         fail(f'{mode}: {error}')

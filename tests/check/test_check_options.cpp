@@ -134,6 +134,56 @@ private Q_SLOTS:
             state);
     }
 
+    // The forecast's ranges raise the state, never lower it; the forecast is kept in
+    // hundredths of a MB, and never below the traffic. Limit 1000 MB, -w 90 -c 100.
+    void forecastState_data()
+    {
+        QTest::addColumn<float>("traffic");
+        QTest::addColumn<double>("forecast"); // NaN: none
+        QTest::addColumn<QString>("warning"); // empty: not given
+        QTest::addColumn<QString>("critical");
+        QTest::addColumn<CheckState>("state");
+        QTest::addColumn<float>("kept"); // NaN: none
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        const float noneKept = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("without ranges the traffic decides") << 950.0f << 5000.0 << ""
+                                                            << "" << CheckState::Warning << 5000.0f;
+        QTest::newRow("warning range raises OK") << 500.0f << 1200.0 << "110"
+                                                 << "" << CheckState::Warning << 1200.0f;
+        QTest::newRow("critical range") << 500.0f << 1200.0 << "110"
+                                        << "115" << CheckState::Critical << 1200.0f;
+        QTest::newRow("never lowers") << 1100.0f << 1200.0 << "200"
+                                      << "" << CheckState::Critical << 1200.0f;
+        QTest::newRow("at the end is no alert") << 500.0f << 1100.0 << "110"
+                                                << "" << CheckState::Ok << 1100.0f;
+        QTest::newRow("no forecast, no raise") << 500.0f << none << "100"
+                                               << "100" << CheckState::Ok << noneKept;
+        QTest::newRow("hundredths") << 500.0f << 1234.5678 << ""
+                                    << "" << CheckState::Ok << 1234.57f;
+        QTest::newRow("rounding stays at the traffic") << 500.004f << 500.0041 << ""
+                                                       << "" << CheckState::Ok << 500.004f;
+    }
+    void forecastState()
+    {
+        QFETCH(float, traffic);
+        QFETCH(double, forecast);
+        QFETCH(QString, warning);
+        QFETCH(QString, critical);
+        QFETCH(CheckState, state);
+        QFETCH(float, kept);
+        CheckReport report = EvaluatedReport({}, {{"x", traffic}}, traffic, 1000.0f,
+            CheckOptions().warning, CheckOptions().critical);
+        const auto range = [](const QString& text) {
+            return text.isEmpty() ? std::nullopt : ParseCheckThreshold(text);
+        };
+        ApplyForecast(report, std::isnan(forecast) ? std::nullopt : std::optional(forecast),
+            range(warning), range(critical));
+        QCOMPARE(report.state, state);
+        QCOMPARE(report.forecast.has_value(), !std::isnan(kept));
+        if (report.forecast)
+            QCOMPARE(*report.forecast, kept);
+    }
+
     // Performance data carries the ranges in MB, in the same syntax.
     void rangeTexts_data()
     {
@@ -286,6 +336,19 @@ private Q_SLOTS:
         const ParsedCheckOptions mistake = ParseCheckOptions({"--json", "-w", "viel"});
         QVERIFY(!mistake.error.isEmpty());
         QVERIFY(mistake.options.format == CheckOutputFormat::Json);
+        QVERIFY(!defaults.forecastWarning && !defaults.forecastCritical);
+        QVERIFY(!defaults.history && !defaults.noHistory);
+        const ParsedCheckOptions forecast = ParseCheckOptions(
+            {"--forecast-warning", "120", "--forecast-critical=2000MB", "--no-history"});
+        QVERIFY2(forecast.error.isEmpty(), qPrintable(forecast.error));
+        QCOMPARE(forecast.options.forecastWarning, (CheckThreshold {Unit::Percent, 0.0, 120.0}));
+        QCOMPARE(
+            forecast.options.forecastCritical, (CheckThreshold {Unit::Megabytes, 0.0, 2000.0}));
+        QVERIFY(forecast.options.noHistory);
+        // The history of a domain needs the domain only.
+        const ParsedCheckOptions history = ParseCheckOptions({"--history", "-H", "example.org"});
+        QVERIFY2(history.error.isEmpty(), qPrintable(history.error));
+        QVERIFY(history.options.history);
         QVERIFY(ParseCheckOptions({"-V"}).options.version);
         QVERIFY(ParseCheckOptions({"-h"}).options.help);
     }
@@ -324,6 +387,14 @@ private Q_SLOTS:
         QTest::newRow("limit not a number") << QStringList {"--limit", "1,3 GB"} << "--limit";
         QTest::newRow("limit as a range") << QStringList {"--limit", "10:20"} << "--limit";
         QTest::newRow("incomplete options") << QStringList {"-H", "geheim.example"} << "--limit";
+        QTest::newRow("bad forecast threshold")
+            << QStringList {"--forecast-warning", "geheim"} << "--forecast-warning";
+        QTest::newRow("history and no history")
+            << QStringList {"--history", "--no-history"} << "--no-history";
+        QTest::newRow("history for Prometheus")
+            << QStringList {"--history", "--prometheus"} << "--prometheus";
+        QTest::newRow("history without the domain")
+            << QStringList {"--history", "-l", "geheim"} << "-H/--domain";
         QTest::newRow("password file without options")
             << QStringList {"--password-file", "pw"} << "--password-file";
     }

@@ -1,7 +1,9 @@
+#include "core/history/history_sample.h"
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/scramble.h"
 #include "core/settings/settings_store.h"
+#include "store/history_store.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
@@ -26,6 +28,33 @@ const QString kProgram = QStringLiteral(QUORVANE_CHECK_PROGRAM);
 const QString kLogin = QStringLiteral("kunde");
 const QString kPassword = QStringLiteral("geheim-Pw7");
 const QByteArray kPath = "/logs/traffic.html";
+
+// The checks' clock and zone: noon in Berlin on 16 December 2026, exactly half of the month,
+// so that the forecast by the day of the month is twice the current value.
+const QDateTime kNow(QDate(2026, 12, 16), QTime(11, 0), Qt::UTC);
+const QString kZone = QStringLiteral("Europe/Berlin");
+
+// The data folder (XDG_DATA_HOME) of the checks of the running case, fresh for each.
+QString s_dataHome;
+
+QString HistoryPath(const QString& dataHome = s_dataHome)
+{
+    return dataHome + QStringLiteral("/quorvane/history.sqlite");
+}
+
+HistoryClock FixedClock(const QDateTime& now = kNow)
+{
+    return [now] { return now; };
+}
+
+// The samples of the domain, read as the window would read them.
+HistorySamples StoredSamples(const QString& domain, const QString& dataHome = s_dataHome)
+{
+    if (!QFileInfo::exists(HistoryPath(dataHome)))
+        return {};
+    HistoryStore store(HistoryPath(dataHome), FixedClock());
+    return store.ReadSamples(HistoryDomain(domain)).samples;
+}
 
 struct CheckRun
 {
@@ -60,6 +89,9 @@ QProcessEnvironment HeadlessEnvironment()
         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "http_proxy", "HTTP_PROXY", "https_proxy",
             "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY", "QUORVANE_PASSWORD"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("TZ"), kZone);
+    environment.insert(QStringLiteral("QUORVANE_CHECK_NOW"), kNow.toString(Qt::ISODate));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), s_dataHome);
     return environment;
 }
 
@@ -210,6 +242,16 @@ private Q_SLOTS:
     void iniOptionAndPasswordSources();
     void passwordIsRefusedOnTheCommandLine();
     void storedProxyRuleApplies();
+    void historyKeepsEachCheck_data();
+    void historyKeepsEachCheck();
+    void historyListing();
+    void forecastInEveryOutput_data();
+    void forecastInEveryOutput();
+    void forecastThresholdsRaiseTheState_data();
+    void forecastThresholdsRaiseTheState();
+    void brokenHistoryChangesNothing_data();
+    void brokenHistoryChangesNothing();
+    void checksWriteTheHistoryAtOnce();
     void helpAndVersion();
     void linksNoGuiLibrary();
 
@@ -239,6 +281,8 @@ void QuorvaneCheckTest::initTestCase()
 
 void QuorvaneCheckTest::init()
 {
+    static int s_case = 0;
+    s_dataHome = m_dir.filePath(QStringLiteral("data-%1").arg(++s_case));
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->Listen());
     m_server->RequireCredentials(kLogin, kPassword);
@@ -300,58 +344,64 @@ void QuorvaneCheckTest::pluginLines_data()
     QTest::addColumn<QString>("line");
 
     const QByteArray worked = TestDataFile(QStringLiteral("worked_example.html"));
-    QTest::newRow("above 90 %") << worked << "1300" << QStringList() << 1
-                                << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
-                                   "| traffic=1234.56MB;1170;1300;0 limit=1300MB";
-    QTest::newRow("below 90 %") << worked << "1372" << QStringList() << 0
-                                << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (89.98 %) "
-                                   "| traffic=1234.56MB;1234.8;1372;0 limit=1372MB";
-    QTest::newRow("above 100 %") << worked << "1200" << QStringList() << 2
-                                 << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1200 MB "
-                                    "(102.9 %) | traffic=1234.56MB;1080;1200;0 limit=1200MB";
+    QTest::newRow("above 90 %")
+        << worked << "1300" << QStringList() << 1
+        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+           "| traffic=1234.56MB;1170;1300;0 limit=1300MB forecast=2469.12MB;;;0";
+    QTest::newRow("below 90 %")
+        << worked << "1372" << QStringList() << 0
+        << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (89.98 %) "
+           "| traffic=1234.56MB;1234.8;1372;0 limit=1372MB forecast=2469.12MB;;;0";
+    QTest::newRow("above 100 %")
+        << worked << "1200" << QStringList() << 2
+        << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1200 MB "
+           "(102.9 %) | traffic=1234.56MB;1080;1200;0 limit=1200MB forecast=2469.12MB;;;0";
     // The window's threshold: exactly 90 % is no warning, the least bit more is.
     QTest::newRow("exactly 90 %") << StatisticsPage("900") << "1000" << QStringList() << 0
                                   << "QUORVANE OK - dezember 2026: 900 MB of 1000 MB (90.0 %) "
-                                     "| traffic=900MB;900;1000;0 limit=1000MB";
+                                     "| traffic=900MB;900;1000;0 limit=1000MB forecast=1800MB;;;0";
     // The shown percentage stands on the same side of a threshold as the traffic.
     QTest::newRow("just above 90 %")
         << StatisticsPage("900,01") << "1000" << QStringList() << 1
         << "QUORVANE WARNING - dezember 2026: 900.01 MB of 1000 MB (90.001 %) "
-           "| traffic=900.01MB;900;1000;0 limit=1000MB";
+           "| traffic=900.01MB;900;1000;0 limit=1000MB forecast=1800.02MB;;;0";
     QTest::newRow("94.97 % next to -c 95")
         << StatisticsPage("1.234,61") << "1300" << QStringList {"-c", "95"} << 1
         << "QUORVANE WARNING - dezember 2026: 1234.61 MB of 1300 MB (94.97 %) "
-           "| traffic=1234.61MB;1170;1235;0 limit=1300MB";
+           "| traffic=1234.61MB;1170;1235;0 limit=1300MB forecast=2469.22MB;;;0";
     // The range syntax of the Monitoring Plugins, in the performance data in MB.
-    QTest::newRow("ranges") << worked << "1300" << QStringList {"-w", "@90:100", "-c", "~:200"} << 1
-                            << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
-                               "| traffic=1234.56MB;@1170:1300;~:2600;0 limit=1300MB";
+    QTest::newRow("ranges")
+        << worked << "1300" << QStringList {"-w", "@90:100", "-c", "~:200"} << 1
+        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+           "| traffic=1234.56MB;@1170:1300;~:2600;0 limit=1300MB forecast=2469.12MB;;;0";
     QTest::newRow("below a lower end")
         << worked << "1300" << QStringList {"--warning=1300MB:", "--critical", "1000MB:"} << 1
         << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
-           "| traffic=1234.56MB;1300:;1000:;0 limit=1300MB";
-    QTest::newRow("never alerts") << worked << "1000" << QStringList {"-w", "~:", "-c", "~:"} << 0
-                                  << "QUORVANE OK - juni 2004: 1234.56 MB of 1000 MB (123.5 %) "
-                                     "| traffic=1234.56MB;~:;~:;0 limit=1000MB";
-    QTest::newRow("exactly 100 %") << StatisticsPage("1.000") << "1000" << QStringList() << 1
-                                   << "QUORVANE WARNING - dezember 2026: 1000 MB of 1000 MB "
-                                      "(100.0 %) | traffic=1000MB;900;1000;0 limit=1000MB";
+           "| traffic=1234.56MB;1300:;1000:;0 limit=1300MB forecast=2469.12MB;;;0";
+    QTest::newRow("never alerts")
+        << worked << "1000" << QStringList {"-w", "~:", "-c", "~:"} << 0
+        << "QUORVANE OK - juni 2004: 1234.56 MB of 1000 MB (123.5 %) "
+           "| traffic=1234.56MB;~:;~:;0 limit=1000MB forecast=2469.12MB;;;0";
+    QTest::newRow("exactly 100 %")
+        << StatisticsPage("1.000") << "1000" << QStringList() << 1
+        << "QUORVANE WARNING - dezember 2026: 1000 MB of 1000 MB "
+           "(100.0 %) | traffic=1000MB;900;1000;0 limit=1000MB forecast=2000MB;;;0";
     QTest::newRow("thresholds in MB")
         << worked << "1300" << QStringList {"-w", "1000MB", "--critical=1234.56mb"} << 1
         << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
-           "| traffic=1234.56MB;1000;1234.56;0 limit=1300MB";
+           "| traffic=1234.56MB;1000;1234.56;0 limit=1300MB forecast=2469.12MB;;;0";
     QTest::newRow("thresholds in per cent")
         << worked << "1300" << QStringList {"-w", "50", "-c", "94.9%"} << 2
         << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
-           "| traffic=1234.56MB;650;1233.7;0 limit=1300MB";
+           "| traffic=1234.56MB;650;1233.7;0 limit=1300MB forecast=2469.12MB;;;0";
     // A "|" would start the performance data in the middle of the status text.
     QTest::newRow("bar in the month label")
         << StatisticsPage("12", "Dezember | 2026") << "1000" << QStringList() << 0
         << "QUORVANE OK - dezember / 2026: 12 MB of 1000 MB (1.2 %) "
-           "| traffic=12MB;900;1000;0 limit=1000MB";
+           "| traffic=12MB;900;1000;0 limit=1000MB forecast=24MB;;;0";
     QTest::newRow("limit 0") << StatisticsPage("12") << "0" << QStringList() << 2
                              << "QUORVANE CRITICAL - dezember 2026: 12 MB of 0 MB "
-                                "| traffic=12MB;0;0;0 limit=0MB";
+                                "| traffic=12MB;0;0;0 limit=0MB forecast=24MB;;;0";
 }
 
 void QuorvaneCheckTest::pluginLines()
@@ -474,6 +524,7 @@ void QuorvaneCheckTest::jsonReadsBack()
     QCOMPARE(warning.value("end").toDouble(), 1170.0);
     QCOMPARE(warning.value("inside").toBool(true), false);
     QCOMPARE(object.value("critical").toObject().value("end").toDouble(), 1300.0);
+    QCOMPARE(object.value("forecast_bytes").toDouble(), 2469120000.0);
     QVERIFY(object.value("cause").isNull());
 
     run = Run(Options(QStringLiteral("1300"))
@@ -501,6 +552,7 @@ void QuorvaneCheckTest::jsonReadsBack()
     QVERIFY(object.value("months").toArray().isEmpty());
     QVERIFY(object.value("current").isNull() && object.value("percent").isNull());
     QVERIFY(object.value("warning").isNull() && object.value("critical").isNull());
+    QVERIFY(object.value("forecast_bytes").isNull());
     QCOMPARE(object.value("limit").toDouble(), 1300.0);
 
     // A wrong command line is UNKNOWN in JSON too, in the same schema.
@@ -525,7 +577,8 @@ void QuorvaneCheckTest::prometheusReadsBack()
     QCOMPARE(samples.values.value("quorvane_traffic_bytes"), 1234560000.0);
     QCOMPARE(samples.values.value("quorvane_limit_bytes"), 1300000000.0);
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 1.0);
-    QCOMPARE(samples.values.size(), 3);
+    QCOMPARE(samples.values.value("quorvane_forecast_bytes"), 2469120000.0);
+    QCOMPARE(samples.values.size(), 4);
 
     run = Run(Options(QStringLiteral("1300"), QStringLiteral("127.0.0.1:%1").arg(ClosedPort()))
         << QStringLiteral("--prometheus"));
@@ -536,6 +589,7 @@ void QuorvaneCheckTest::prometheusReadsBack()
     QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
     QCOMPARE(samples.values.value("quorvane_check_success", -1), 0.0);
     QVERIFY(!samples.values.contains("quorvane_traffic_bytes"));
+    QVERIFY(!samples.values.contains("quorvane_forecast_bytes"));
 
     // Whatever the domain field holds comes back from the label as written: quotes and
     // backslashes are escaped, a "|" needs nothing, and a line break, which no consumer takes
@@ -718,6 +772,8 @@ void QuorvaneCheckTest::storedSettingsAreOnlyRead()
     QVERIFY2(
         run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")), qPrintable(run.out));
     QCOMPARE(Snapshot(appFolder) + Snapshot(QDir::homePath()), before);
+    // What it writes is the history, in the data folder.
+    QCOMPARE(StoredSamples(m_server->Authority()).size(), 1);
 }
 
 void QuorvaneCheckTest::iniOptionAndPasswordSources()
@@ -782,6 +838,353 @@ void QuorvaneCheckTest::storedProxyRuleApplies()
     run = Run(Options(QStringLiteral("1300")));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(proxy.Forwarded().size(), 1);
+}
+
+// Every check that found figures leaves one sample; one that found none, or ran with
+// --no-history, leaves nothing, not even the file.
+void QuorvaneCheckTest::historyKeepsEachCheck_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<bool>("failing");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("plugin line") << QStringList() << false << true;
+    QTest::newRow("Prometheus") << QStringList {"--prometheus"} << false << true;
+    QTest::newRow("verbose") << QStringList {"-v"} << false << true;
+    QTest::newRow("--no-history") << QStringList {"--no-history"} << false << false;
+    QTest::newRow("--no-history, verbose") << QStringList {"--no-history", "-v"} << false << false;
+    QTest::newRow("UNKNOWN") << QStringList() << true << false;
+}
+
+void QuorvaneCheckTest::historyKeepsEachCheck()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(bool, failing);
+    QFETCH(bool, stored);
+    if (failing)
+        m_server->SetReply(kPath, CannedReply::Status(404, "Not Found"));
+    const CheckRun run = Run(Options(QStringLiteral("1300")) + extra);
+    QCOMPARE(run.exitCode, failing ? 3 : 1);
+    if (extra.contains(QStringLiteral("-v"))) {
+        const QString detail = stored
+            ? QStringLiteral("Probe im Verlauf %1 gespeichert").arg(HistoryPath())
+            : QStringLiteral("Ohne Verlauf (--no-history)");
+        QVERIFY2(run.out.contains(detail), qPrintable(run.out));
+    }
+    if (!stored) {
+        QVERIFY2(!QFileInfo::exists(s_dataHome), qPrintable(s_dataHome));
+        return;
+    }
+    const HistorySamples samples = StoredSamples(m_server->Authority());
+    QCOMPARE(samples.size(), 1);
+    const HistorySample& sample = samples.constFirst();
+    QCOMPARE(sample.time, kNow);
+    QCOMPARE(sample.domain, m_server->Authority());
+    QCOMPARE(sample.monthLabel.trimmed(), QStringLiteral("juni 2004"));
+    QCOMPARE(float(sample.traffic), 1234.56f);
+    QCOMPARE(sample.limit, 1300.0);
+}
+
+// --history prints what the history holds for the domain, and fetches nothing.
+void QuorvaneCheckTest::historyListing()
+{
+    const QString domain = m_server->Authority();
+    {
+        HistoryStore store(HistoryPath(), FixedClock());
+        const QString label = QStringLiteral("dezember 2026");
+        for (const HistorySample& sample : {
+                 HistorySample {kNow.addDays(-2), domain, label, 1000.5, 1300},
+                 HistorySample {kNow.addDays(-1), domain, label, 1100.25, 1300},
+                 HistorySample {kNow.addDays(-1), QStringLiteral("andere.example"), label, 7, 9},
+                 HistorySample {
+                     kNow.addDays(-40), domain, QStringLiteral("november 2026"), 1017.5, 1200},
+             })
+            QVERIFY(store.StoreSample(sample).ok);
+    }
+    const QString expected = QStringLiteral("Zeit (UTC)\tMonat\tTraffic (MB)\tLimit (MB)\n"
+                                            "2026-11-06T11:00:00Z\tnovember 2026\t1017.5\t1200\n"
+                                            "2026-12-14T11:00:00Z\tdezember 2026\t1000.5\t1300\n"
+                                            "2026-12-15T11:00:00Z\tdezember 2026\t1100.25\t1300\n");
+    CheckRun run = Run({QStringLiteral("--history"), QStringLiteral("-H"), domain});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.err, QString());
+
+    // The domain from the stored settings; no password needed for it.
+    const QString ini = m_dir.filePath(QStringLiteral("history.ini"));
+    WriteIni(ini, QStringLiteral("1300"));
+    run = Run({QStringLiteral("--history"), QStringLiteral("--ini"), ini});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expected);
+
+    run = Run(
+        {QStringLiteral("--history"), QStringLiteral("--json"), QStringLiteral("-H"), domain});
+    QCOMPARE(run.exitCode, 0);
+    const QString refusal = StrictRefusal(QStringLiteral("history"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(object.value("domain").toString(), domain);
+    QVERIFY(object.value("cause").isNull());
+    const QJsonArray samples = object.value("samples").toArray();
+    QCOMPARE(samples.size(), 3);
+    QCOMPARE(
+        samples[2].toObject().value("time").toString(), QStringLiteral("2026-12-15T11:00:00Z"));
+    QCOMPARE(samples[2].toObject().value("month").toString(), QStringLiteral("dezember 2026"));
+    QCOMPARE(samples[2].toObject().value("megabytes").toDouble(), 1100.25);
+    QCOMPARE(samples[2].toObject().value("limit").toDouble(), 1300.0);
+    QVERIFY(m_server->Requests().isEmpty());
+
+    // A domain without samples, where there is no history yet: none is created for it.
+    s_dataHome = m_dir.filePath(QStringLiteral("empty-history"));
+    run = Run({QStringLiteral("--history"), QStringLiteral("-H"), QStringLiteral("leer.example")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("Zeit (UTC)\tMonat\tTraffic (MB)\tLimit (MB)\n"));
+    QVERIFY2(run.err.startsWith(QStringLiteral("Keine Proben im Verlauf für leer.example")),
+        qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(s_dataHome));
+
+    run = Run({QStringLiteral("--history"), QStringLiteral("--no-history")});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.contains(QStringLiteral("schließen einander aus")), qPrintable(run.out));
+}
+
+// The month-end forecast reaches the performance data, JSON and Prometheus alike, in the
+// units of each; where there is none, none of them shows one.
+void QuorvaneCheckTest::forecastInEveryOutput_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("sampleLabel"); // of a sample five days earlier; empty: none
+    QTest::addColumn<QString>("forecast"); // MB; empty: none
+
+    // 1234.56 MB at half of the month.
+    QTest::newRow("by the day of the month") << kNow << QString() << "2469.12";
+    // 1034.56 MB five days earlier: 40 MB a day for the 15.5 days left.
+    QTest::newRow("by this month's samples") << kNow << "dezember 2026"
+                                             << "1854.56";
+    QTest::newRow("a sample of another month's row does not count") << kNow << "november 2026"
+                                                                    << "2469.12";
+    QTest::newRow("first day of the month, no samples")
+        << QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC) << QString() << QString();
+}
+
+void QuorvaneCheckTest::forecastInEveryOutput()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, sampleLabel);
+    QFETCH(QString, forecast);
+    m_server->SetReply(kPath, CannedReply::Page(StatisticsPage("1.234,56")));
+    if (!sampleLabel.isEmpty()) {
+        HistoryStore store(HistoryPath(), FixedClock());
+        QVERIFY(
+            store.StoreSample({now.addDays(-5), m_server->Authority(), sampleLabel, 1034.56, 1300})
+                .ok);
+    }
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_CHECK_NOW"), now.toString(Qt::ISODate));
+
+    CheckRun run = Run(Options(QStringLiteral("1300")), environment);
+    QCOMPARE(run.exitCode, 1);
+    QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const QString performance = QStringLiteral("limit=1300MB");
+    if (forecast.isEmpty())
+        QVERIFY2(run.out.endsWith(performance + QLatin1Char('\n')), qPrintable(run.out));
+    else
+        QVERIFY2(
+            run.out.endsWith(performance + QStringLiteral(" forecast=%1MB;;;0\n").arg(forecast)),
+            qPrintable(run.out));
+
+    const double bytes = forecast.toDouble() * 1e6;
+    run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"), environment);
+    refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const QJsonValue json = QJsonDocument::fromJson(run.out.toUtf8())
+                                .object()
+                                .value(QStringLiteral("forecast_bytes"));
+    if (forecast.isEmpty())
+        QVERIFY2(json.isNull(), qPrintable(run.out));
+    else
+        QCOMPARE(json.toDouble(), bytes);
+
+    run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--prometheus"), environment);
+    refusal = PromtoolRefusal(run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const PrometheusSamples samples = ParsePrometheus(run.out);
+    QVERIFY2(samples.error.isEmpty(), qPrintable(samples.error + "\n" + run.out));
+    QCOMPARE(
+        samples.values.contains(QStringLiteral("quorvane_forecast_bytes")), !forecast.isEmpty());
+    if (!forecast.isEmpty())
+        QCOMPARE(samples.values.value(QStringLiteral("quorvane_forecast_bytes")), bytes);
+}
+
+// --forecast-warning and --forecast-critical raise the state from the forecast, never lower
+// it; without them the state is the traffic's alone.
+void QuorvaneCheckTest::forecastThresholdsRaiseTheState_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QStringList>("thresholds");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+
+    // 1234.56 of 1300 MB (95 %), forecast 2469.12 MB (190 %).
+    const QString text = QStringLiteral("juni 2004: 1234.56 MB of 1300 MB (95.0 %)");
+    const QString traffic = QStringLiteral(" | traffic=1234.56MB;1287;1300;0 limit=1300MB");
+    const QStringList quiet {"-w", "99", "-c", "100"};
+    QTest::newRow("no forecast thresholds")
+        << kNow << quiet << 0 << "QUORVANE OK - " + text + traffic + " forecast=2469.12MB;;;0";
+    QTest::newRow("forecast above its warning threshold")
+        << kNow << quiet + QStringList {"--forecast-warning", "150"} << 1
+        << "QUORVANE WARNING - " + text + ", forecast 2469.12 MB" + traffic
+            + " forecast=2469.12MB;1950;;0";
+    QTest::newRow("forecast above its critical threshold in MB")
+        << kNow << quiet + QStringList {"--forecast-critical", "2000MB"} << 2
+        << "QUORVANE CRITICAL - " + text + ", forecast 2469.12 MB" + traffic
+            + " forecast=2469.12MB;;2000;0";
+    QTest::newRow("forecast within both")
+        << kNow << quiet + QStringList {"--forecast-warning", "200", "--forecast-critical", "250"}
+        << 0
+        << "QUORVANE OK - " + text + ", forecast 2469.12 MB" + traffic
+            + " forecast=2469.12MB;2600;3250;0";
+    QTest::newRow("forecast inside a range")
+        << kNow << quiet + QStringList {"--forecast-warning=@2000:3000MB"} << 1
+        << "QUORVANE WARNING - " + text + ", forecast 2469.12 MB" + traffic
+            + " forecast=2469.12MB;@2000:3000;;0";
+    QTest::newRow("the forecast never lowers the state")
+        << kNow << QStringList {"-w", "80", "-c", "90", "--forecast-warning", "300"} << 2
+        << "QUORVANE CRITICAL - " + text
+            + ", forecast 2469.12 MB | traffic=1234.56MB;1040;1170;0 limit=1300MB"
+              " forecast=2469.12MB;3900;;0";
+    QTest::newRow("no forecast on the first day: no raise")
+        << QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)
+        << quiet + QStringList {"--forecast-critical", "100"} << 0
+        << "QUORVANE OK - " + text + traffic;
+}
+
+void QuorvaneCheckTest::forecastThresholdsRaiseTheState()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QStringList, thresholds);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_CHECK_NOW"), now.toString(Qt::ISODate));
+    const CheckRun run = Run(Options(QStringLiteral("1300")) + thresholds, environment);
+    QCOMPARE(run.out, line + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, exitCode);
+    const QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    const CheckRun json = Run(
+        Options(QStringLiteral("1300")) + thresholds << QStringLiteral("--json"), environment);
+    QCOMPARE(json.exitCode, exitCode);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object().value("state").toString(),
+        line.section(QLatin1Char(' '), 1, 1));
+}
+
+// Whatever became of the history file, the check says and exits exactly as without history;
+// only -v tells.
+void QuorvaneCheckTest::brokenHistoryChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("damaged file") << "damaged"
+                                  << "Verlauf war beschädigt und wurde neu begonnen";
+    QTest::newRow("a folder in place of the file") << "folder"
+                                                   << "Verlauf konnte nicht gelesen werden";
+    QTest::newRow("a file in place of the folder") << "file"
+                                                   << "Verlauf konnte nicht gelesen werden";
+}
+
+void QuorvaneCheckTest::brokenHistoryChangesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, report);
+    const QStringList options = Options(QStringLiteral("1300"));
+    const CheckRun reference = Run(options + QStringList {QStringLiteral("--no-history")});
+    QCOMPARE(reference.exitCode, 1);
+
+    const QString folder = s_dataHome + QStringLiteral("/quorvane");
+    QByteArray damaged;
+    if (kind == QLatin1String("file")) {
+        QVERIFY(QDir().mkpath(s_dataHome));
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(HistoryPath()));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QRandomGenerator random(20261216);
+        for (int i = 0; i < 20000; ++i)
+            damaged.append(char(random.bounded(256)));
+        QFile file(HistoryPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+
+    CheckRun run = Run(options);
+    QCOMPARE(run.out, reference.out);
+    QCOMPARE(run.exitCode, reference.exitCode);
+    QCOMPARE(run.err, QString());
+    run = Run(options + QStringList {QStringLiteral("--json")});
+    QCOMPARE(run.exitCode, reference.exitCode);
+    const QString refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    if (kind == QLatin1String("damaged")) {
+        // Moved aside untouched; the new file holds the checks since.
+        const QStringList aside
+            = QDir(folder).entryList({QStringLiteral("history.sqlite.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(FileBytes(folder + QLatin1Char('/') + aside.constFirst()), damaged);
+        QCOMPARE(StoredSamples(m_server->Authority()).size(), 1);
+        // Once more, for -v to tell.
+        QFile file(HistoryPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    run = Run(options + QStringList {QStringLiteral("-v")});
+    QCOMPARE(run.exitCode, reference.exitCode);
+    QCOMPARE(run.out.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), reference.out);
+    QVERIFY2(run.out.contains(report), qPrintable(run.out));
+}
+
+// Checks started at the same moment (cron, a monitoring system and the window, say) all keep
+// their sample: the busy timeout lets each wait for the others.
+void QuorvaneCheckTest::checksWriteTheHistoryAtOnce()
+{
+    constexpr int kChecks = 4;
+    QList<QProcess*> checks;
+    for (int i = 0; i < kChecks; ++i) {
+        auto* check = new QProcess(this);
+        QProcessEnvironment environment = HeadlessEnvironment();
+        // A slot of its own each, so that none replaces another.
+        environment.insert(QStringLiteral("QUORVANE_CHECK_NOW"),
+            kNow.addSecs(qint64(i) * 600).toString(Qt::ISODate));
+        check->setProcessEnvironment(environment);
+        checks.append(check);
+    }
+    QEventLoop loop;
+    int running = kChecks;
+    for (QProcess* check : checks) {
+        connect(check, &QProcess::finished, &loop, [&] {
+            if (--running == 0)
+                loop.quit();
+        });
+    }
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    for (QProcess* check : checks)
+        check->start(kProgram, Options(QStringLiteral("1300")) << QStringLiteral("-v"));
+    loop.exec(); // the server answers from this event loop
+    for (QProcess* check : checks) {
+        QCOMPARE(check->state(), QProcess::NotRunning);
+        QCOMPARE(check->exitCode(), 1);
+        const QString out = QString::fromUtf8(check->readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("Probe im Verlauf")), qPrintable(out));
+        delete check;
+    }
+    const HistorySamples samples = StoredSamples(m_server->Authority());
+    QCOMPARE(samples.size(), kChecks);
+    for (int i = 0; i < kChecks; ++i)
+        QCOMPARE(samples.at(i).time, kNow.addSecs(qint64(i) * 600));
 }
 
 void QuorvaneCheckTest::helpAndVersion()

@@ -114,13 +114,18 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 status=0
+# The check keeps its history in a data folder of its own here, so that the user's history
+# sentinel stays untouched; the SQLite plugin the package depends on must store it.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 \
-    quorvane-check --ini "$work/demo/Quorvane.INI") || status=$?
+    XDG_DATA_HOME="$work/check-data" quorvane-check --ini "$work/demo/Quorvane.INI") || status=$?
 echo "$out"
 # The demo month lies above 90 % of the 1300 MB limit.
 if [ "$status" -ne 1 ] || [[ $out != "QUORVANE WARNING - "*"limit=1300MB"* ]]; then
     fail "quorvane-check: Status $status"
 fi
+history=$(XDG_DATA_HOME="$work/check-data" quorvane-check --history --ini "$work/demo/Quorvane.INI")
+echo "$history"
+[ "$(wc -l <<<"$history")" -eq 2 ] || fail "quorvane-check hat seine Prüfung nicht im Verlauf"
 kill "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 server_pid=

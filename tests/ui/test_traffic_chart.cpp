@@ -2,6 +2,7 @@
 #include "core/evaluation/page_evaluation.h"
 #include "support/isolated_home.h"
 #include "ui/chart/chart3d_bars.h"
+#include "ui/chart/month_labels.h"
 #include "ui/chart/traffic_chart.h"
 
 #include <Q3DBars>
@@ -11,6 +12,7 @@
 #include <QBarDataProxy>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineSeries>
@@ -125,9 +127,8 @@ void TrafficChartTest::twoDimensionalChartShowsRowsAndLimit()
     QCOMPARE(traffic->upperSeries()->points(), kSteps);
     QCOMPARE(limit->points(), (QList<QPointF> {{0, 1300.0}, {3, 1300.0}}));
 
-    QCategoryAxis* months = MonthAxis(c);
-    QVERIFY(months);
-    QCOMPARE(months->categoriesLabels(), (QStringList {"april 2004", "mai 2004", "juni 2004"}));
+    QVERIFY(MonthAxis(c));
+    QCOMPARE(chart.Data().labels, (QStringList {"april 2004", "mai 2004", "juni 2004"}));
     const QList<QAbstractAxis*> values = c->axes(Qt::Vertical);
     QCOMPARE(values.size(), 1);
     QCOMPARE(values[0]->titleText(), QString("MB"));
@@ -145,7 +146,7 @@ void TrafficChartTest::refillWithFewerRowsLeavesNoStaleMonths()
     QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(),
         (QList<QPointF> {{0, 5.0}, {1, 5.0}}));
     QCOMPARE(LimitSeries(chart.Chart2D())->points(), (QList<QPointF> {{0, 0}, {1, 0}}));
-    QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels(), QStringList {"juli 2004"});
+    QCOMPARE(chart.Data().labels, QStringList {"juli 2004"});
     QCOMPARE(chart.Chart2D()->series().size(), 2);
 }
 
@@ -178,7 +179,7 @@ void TrafficChartTest::switchingKeepsTheData()
     QCOMPARE(chart.Rows(), kRows);
     QCOMPARE(chart.Limit(), 1300.0f);
     QCOMPARE(TrafficSeries(chart.Chart2D())->upperSeries()->points(), kSteps);
-    QCOMPARE(MonthAxis(chart.Chart2D())->categoriesLabels().size(), 3);
+    QCOMPARE(chart.Data().labels.size(), 3);
 }
 
 // The program refills the chart at every check; what a fill leaves in the chart's scene must
@@ -318,7 +319,7 @@ void TrafficChartTest::hostileRows()
     QCOMPARE(chart->Rows().size(), rows.size());
 
     QCategoryAxis* months = MonthAxis(chart->Chart2D());
-    const QStringList labels = months->categoriesLabels();
+    const QStringList labels = chart->Data().labels;
     QCOMPARE(labels.size(), shown);
     QCOMPARE(labels.constFirst(), firstLabel);
     QCOMPARE(labels.constLast(), lastLabel);
@@ -336,9 +337,18 @@ void TrafficChartTest::hostileRows()
         QVERIFY(LabelTexts(chart).contains(months->titleText()) || rows.size() <= 240);
     }
 
-    // Painting lays out every label.
+    // Painting lays out the labels that fit side by side, the newest month's among them; the
+    // axis itself holds none for Qt Charts to lay out.
     const QImage frame = chart->grab().toImage();
     QVERIFY(!frame.isNull());
+    QVERIFY(months->categoriesLabels().isEmpty());
+    const QList<qsizetype> labelled = chart->MonthAxisLabels()->LabelledMonths();
+    QVERIFY(!labelled.isEmpty());
+    QCOMPARE(labelled.constLast(), shown - 1);
+    const qreal plotWidth = chart->Chart2D()->plotArea().width();
+    const qreal lineHeight = QFontMetricsF(months->labelsFont()).height();
+    QVERIFY2(qreal(labelled.size()) <= plotWidth / lineHeight + 1,
+        qPrintable(QString::number(labelled.size())));
 }
 
 QUORVANE_TEST_MAIN(TrafficChartTest, QApplication)

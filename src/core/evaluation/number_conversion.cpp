@@ -1,23 +1,40 @@
 #include "core/evaluation/number_conversion.h"
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 namespace {
 
-bool IsBlank(QChar c)
+// Numbers of up to this many characters are read without touching the heap: the evaluation
+// reads one per month.
+constexpr qsizetype kInlineLength = 64;
+using Characters = QVarLengthArray<char16_t, kInlineLength>;
+using AsciiNumber = QVarLengthArray<char, kInlineLength>;
+
+bool IsBlank(char16_t c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+    return c == u' ' || c == u'\t' || c == u'\n';
 }
 
-int DigitValue(QChar c, int radix)
+// The text without its blanks; with commaIsPoint every comma as a point.
+void Compact(QStringView text, bool commaIsPoint, Characters& out)
 {
-    const char16_t u = c.unicode();
+    out.reserve(text.size());
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (!IsBlank(c))
+            out.append(commaIsPoint && c == u',' ? u'.' : c);
+    }
+}
+
+int DigitValue(char16_t u, int radix)
+{
     int value = 99;
     if (u >= '0' && u <= '9')
         value = u - '0';
@@ -28,11 +45,11 @@ int DigitValue(QChar c, int radix)
     return value < radix ? value : -1;
 }
 
-double RadixValue(const QString& digits, int radix)
+double RadixValue(const char16_t* digits, const char16_t* end, int radix)
 {
     double value = 0;
-    for (const QChar c : digits) {
-        const int d = DigitValue(c, radix);
+    for (; digits != end; ++digits) {
+        const int d = DigitValue(*digits, radix);
         if (d < 0)
             break;
         value = value * radix + d;
@@ -42,7 +59,7 @@ double RadixValue(const QString& digits, int radix)
 
 // The decimal order of magnitude m of a non-zero number collected below (its value lies in
 // [10^(m-1), 10^m)), with the exponent part clamped so that it cannot overflow.
-long long DecimalOrder(const std::string& number)
+long long DecimalOrder(std::string_view number)
 {
     long long digitsBeforePoint = 0;
     long long firstNonZero = -1;
@@ -76,28 +93,31 @@ long long DecimalOrder(const std::string& number)
     return digitsBeforePoint - firstNonZero + (negative ? -exponent : exponent);
 }
 
-double DecimalValue(const QString& s)
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+double DecimalValue(const char16_t* s, qsizetype n)
 {
     // Collect the readable prefix as plain ASCII; std::from_chars then converts it without
     // looking at the locale.
-    std::string number;
-    number.reserve(32);
+    AsciiNumber number;
     qsizetype i = 0;
-    const qsizetype n = s.size();
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-        if (s[i] == QLatin1Char('-'))
-            number.push_back('-');
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        if (s[i] == u'-')
+            number.append('-');
         ++i;
     }
     bool digits = false;
     bool point = false;
     for (; i < n; ++i) {
-        const char16_t u = s[i].unicode();
-        if (u >= '0' && u <= '9') {
-            number.push_back(char(u));
+        const char16_t u = s[i];
+        if (IsDigit(u)) {
+            number.append(char(u));
             digits = true;
-        } else if (u == '.' && !point) {
-            number.push_back('.');
+        } else if (u == u'.' && !point) {
+            number.append('.');
             point = true;
         } else {
             break;
@@ -105,18 +125,18 @@ double DecimalValue(const QString& s)
     }
     if (!digits)
         return 0;
-    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        // Kept only when digits follow.
+        const qsizetype mantissa = number.size();
+        number.append('e');
         qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) {
-            exponent.push_back(char(s[j].unicode()));
-            ++j;
-        }
+        if (j < n && (s[j] == u'+' || s[j] == u'-'))
+            number.append(char(s[j++]));
         const qsizetype firstDigit = j;
-        while (j < n && s[j].unicode() >= '0' && s[j].unicode() <= '9')
-            exponent.push_back(char(s[j++].unicode()));
-        if (j > firstDigit)
-            number += exponent;
+        while (j < n && IsDigit(s[j]))
+            number.append(char(s[j++]));
+        if (j == firstDigit)
+            number.resize(mantissa);
     }
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -125,40 +145,42 @@ double DecimalValue(const QString& s)
         // Beyond a double either way: the decimal order of magnitude says whether it grew
         // too large (infinity) or too small (zero). The exponent alone cannot tell, since
         // "1000…000e-5" with enough zeros is still huge.
-        value = DecimalOrder(number) > 0 ? HUGE_VAL : 0.0;
+        value = DecimalOrder(std::string_view(number.data(), size_t(number.size()))) > 0 ? HUGE_VAL
+                                                                                         : 0.0;
         if (number.front() == '-')
             value = -value;
     }
     return value;
 }
 
-} // namespace
-
-double NumberPrefixValue(const QString& text)
+double CompactValue(const Characters& s)
 {
-    QString s;
-    s.reserve(text.size());
-    for (const QChar c : text) {
-        if (!IsBlank(c))
-            s.append(c);
-    }
-    if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
-        const QChar radix = s[1].toUpper();
+    if (s.size() >= 2 && s[0] == u'&') {
+        const QChar radix = QChar(s[1]).toUpper();
         if (radix == QLatin1Char('H'))
-            return RadixValue(s.mid(2), 16);
+            return RadixValue(s.data() + 2, s.data() + s.size(), 16);
         if (radix == QLatin1Char('O'))
-            return RadixValue(s.mid(2), 8);
+            return RadixValue(s.data() + 2, s.data() + s.size(), 8);
     }
-    return DecimalValue(s);
+    return DecimalValue(s.data(), s.size());
 }
 
-float ValQX(const QString& text)
+} // namespace
+
+double NumberPrefixValue(QStringView text)
+{
+    Characters s;
+    Compact(text, false, s);
+    return CompactValue(s);
+}
+
+float ValQX(QStringView text)
 {
     // NumberPrefixValue always reads the point, whatever the user's number format says, so a
     // comma only has to become a point.
-    QString s = text;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    return SingleFromDouble(NumberPrefixValue(s));
+    Characters s;
+    Compact(text, true, s);
+    return SingleFromDouble(CompactValue(s));
 }
 
 float SingleFromDouble(double value)

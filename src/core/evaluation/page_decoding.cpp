@@ -25,13 +25,6 @@ QString DecodeCp1252(const QByteArray& bytes)
     return text;
 }
 
-bool IsValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 QString DecodeUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringConverter::Utf8);
@@ -89,5 +82,6 @@ QString DecodePageBytes(const QByteArray& body, const QByteArray& contentType)
         if (known)
             return text;
     }
-    return IsValidUtf8(body) ? DecodeUtf8(body) : DecodeCp1252(body);
+    // The validity check only scans (ASCII in blocks): the page is decoded once.
+    return body.isValidUtf8() ? DecodeUtf8(body) : DecodeCp1252(body);
 }

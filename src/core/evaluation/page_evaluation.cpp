@@ -43,6 +43,21 @@ constexpr std::array<bool, 128> StopCharacters(bool withMarker)
 constexpr std::array<bool, 128> kTableStops = StopCharacters(false);
 constexpr std::array<bool, 128> kTableAndMarkerStops = StopCharacters(true);
 
+// Lower-cases a label of its own: the ASCII letters of a month's name need no look-up in the
+// Unicode tables, and the rest goes the way QString::toLower goes (in place, as the text is
+// not shared). Lower-casing is per character, so doing the ASCII part first changes nothing.
+QString LowerCased(QString text)
+{
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] >= 0x80)
+            return std::move(text).toLower();
+        c[i] = Folded(c[i]);
+    }
+    return text;
+}
+
 bool IsHighSurrogate(char16_t c)
 {
     return c >= 0xD800 && c < 0xDC00;
@@ -132,9 +147,8 @@ private:
     QString Lowered(const std::vector<Run>& runs) const
     {
         if (runs.size() == 1)
-            return QString(
-                reinterpret_cast<const QChar*>(m_page + runs[0].begin), runs[0].end - runs[0].begin)
-                .toLower();
+            return LowerCased(QString(reinterpret_cast<const QChar*>(m_page + runs[0].begin),
+                runs[0].end - runs[0].begin));
         QString text;
         qsizetype size = 0;
         for (const Run& run : runs)
@@ -147,7 +161,7 @@ private:
             text.append(reinterpret_cast<const QChar*>(m_page + runs[r].begin),
                 runs[r].end - runs[r].begin);
         }
-        return std::move(text).toLower();
+        return LowerCased(std::move(text));
     }
 
     // The second cell in German notation ("." groups thousands, "," separates the decimals)
@@ -170,8 +184,8 @@ private:
     {
         QString text;
         for (const Run& run : runs)
-            text += QString(reinterpret_cast<const QChar*>(m_page + run.begin), run.end - run.begin)
-                        .toLower();
+            text += LowerCased(
+                QString(reinterpret_cast<const QChar*>(m_page + run.begin), run.end - run.begin));
         return text;
     }
 
@@ -214,7 +228,7 @@ public:
     }
 
 private:
-    enum class Separator { None, Row, Cell };
+    enum class Separator { None, Row, Cell, TableEnd };
 
     // Whether the working text goes on with the pattern at page index from; end is then
     // the page index just after it.
@@ -262,14 +276,47 @@ private:
         return -1;
     }
 
+    // What the "<" at page index i starts: the table's end ("</table"), a row end, a cell end,
+    // or none of them; end is then the index just after it. All four begin with "/t", which
+    // is read once: most tags of a table fail at their first letter.
+    Separator TagAt(qsizetype i, qsizetype* end) const
+    {
+        // Without a line break in the four characters after the "<" (the usual page), they
+        // are read straight away; only a table end is left to the general reading.
+        if (i + 4 < m_size) {
+            const char16_t* tag = m_page + i + 1;
+            if (!IsLineBreak(tag[0]) && !IsLineBreak(tag[1]) && !IsLineBreak(tag[2])
+                && !IsLineBreak(tag[3])) {
+                if (tag[0] != u'/' || Folded(tag[1]) != u't')
+                    return Separator::None;
+                const char16_t third = Folded(tag[2]);
+                if (third != u'a') {
+                    if (tag[3] != u'>')
+                        return Separator::None;
+                    *end = i + 5;
+                    if (third == u'r')
+                        return Separator::Row;
+                    return third == u'h' || third == u'd' ? Separator::Cell : Separator::None;
+                }
+            }
+        }
+        qsizetype rest = i + 1;
+        if (!Continues(i + 1, "/t", &rest))
+            return Separator::None;
+        if (Continues(rest, "able", end))
+            return Separator::TableEnd;
+        if (Continues(rest, "r>", end))
+            return Separator::Row;
+        if (Continues(rest, "h>", end) || Continues(rest, "d>", end))
+            return Separator::Cell;
+        return Separator::None;
+    }
+
     // A row or cell end at the "<" at page index i; end is then the index just after it.
     Separator SeparatorAt(qsizetype i, qsizetype* end) const
     {
-        if (Continues(i + 1, "/tr>", end))
-            return Separator::Row;
-        if (Continues(i + 1, "/th>", end) || Continues(i + 1, "/td>", end))
-            return Separator::Cell;
-        return Separator::None;
+        const Separator tag = TagAt(i, end);
+        return tag == Separator::TableEnd ? Separator::None : tag;
     }
 
     bool Emit(Separator separator)
@@ -336,11 +383,11 @@ private:
                 piece = piece == Piece::BeforeClose ? Piece::Text : Piece::Dropped;
             } else if (c == u'<') {
                 qsizetype end = i + 1;
-                if (Continues(i + 1, "/table", &end)) {
+                const Separator separator = TagAt(i, &end);
+                if (separator == Separator::TableEnd) {
                     m_position = end;
                     return piece != Piece::BeforeClose || Replay(pieceBegin, i);
                 }
-                const Separator separator = SeparatorAt(i, &end);
                 if (separator != Separator::None) {
                     if (piece == Piece::Text && !Emit(separator))
                         return false;

@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -14,7 +15,37 @@ QSettings UserStore()
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kMakerName, kProductName);
 }
 
+// The open batch's store and depth; nothing open outside a batch.
+thread_local std::unique_ptr<QSettings> t_batchStore;
+thread_local int t_batchDepth = 0;
+
+// False when the store already holds this very text: rewriting the file would change nothing.
+bool SetValue(QSettings& store, const QString& key, const QString& value)
+{
+    const QVariant stored = store.value(key);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == value)
+        return false;
+    store.setValue(key, value);
+    return true;
+}
+
 } // namespace
+
+SettingsBatch::SettingsBatch()
+{
+    if (t_batchDepth++ == 0)
+        t_batchStore = std::make_unique<QSettings>(
+            QSettings::NativeFormat, QSettings::UserScope, kMakerName, kProductName);
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    if (--t_batchDepth > 0)
+        return;
+    // Writes only when a value changed, as one atomic rewrite.
+    t_batchStore->sync();
+    t_batchStore.reset();
+}
 
 QString RealNumberText(double value, const QLocale& locale)
 {
@@ -29,9 +60,13 @@ QString RealNumberText(double value, const QLocale& locale)
 
 void SaveAppSetting(const QString& key, const QString& value)
 {
+    if (t_batchStore) {
+        SetValue(*t_batchStore, key, value);
+        return;
+    }
     QSettings store = UserStore();
-    store.setValue(key, value);
-    store.sync();
+    if (SetValue(store, key, value))
+        store.sync();
 }
 
 void SaveAppSetting(const QString& key, int value)
@@ -46,7 +81,8 @@ void SaveAppSetting(const QString& key, double value)
 
 QString GetAppSetting(const QString& key, const QString& defaultValue)
 {
-    const QVariant value = UserStore().value(key);
+    // Inside a batch its values count, though they are not on disk yet.
+    const QVariant value = t_batchStore ? t_batchStore->value(key) : UserStore().value(key);
     if (!value.isValid())
         return defaultValue;
     // A hand-edited value with a comma comes back as a list; keep it as the text it was.

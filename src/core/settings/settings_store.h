@@ -3,8 +3,9 @@
 #include <QLocale>
 #include <QString>
 
-// The per-user store: organisation "Velmorin Software", application "Quorvane". Every write
-// reaches the disk before the call returns.
+// The per-user store: organisation "Velmorin Software", application "Quorvane". Outside a
+// SettingsBatch every write reaches the disk before the call returns; a value equal to the
+// one stored is not written again.
 void SaveAppSetting(const QString& key, const QString& value);
 void SaveAppSetting(const QString& key, int value);
 void SaveAppSetting(const QString& key, double value);
@@ -17,3 +18,17 @@ QString GetAppSetting(const QString& key, double defaultValue);
 // A real number as the store keeps it: the user's number format, shortest form, no group
 // separators, whole numbers without decimal separator.
 QString RealNumberText(double value, const QLocale& locale = QLocale::system());
+
+// Saves that belong together (the window's placement, the proxy's name and port, the exit)
+// reach the disk in one write when the outermost batch closes: one atomic rewrite instead of
+// one per key, and none when nothing changed. A crash before the close loses the batch's
+// values, never the file. Batches nest; the store is the UI thread's. (Qt shares unwritten
+// values between the QSettings of one file: one made elsewhere meanwhile writes them early.)
+class SettingsBatch
+{
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};

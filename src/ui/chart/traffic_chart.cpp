@@ -2,12 +2,14 @@
 
 #include "ui/chart/chart3d_view.h"
 #include "ui/chart/chart_palette.h"
+#include "ui/chart/month_labels.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QLibrary>
 #include <QLineSeries>
 #include <QOpenGLContext>
@@ -95,13 +97,15 @@ void TrafficChart::Ensure2D()
     m_chart2D->addSeries(area);
     m_chart2D->addSeries(m_limitLine);
 
+    // The month axis carries the range only. Its labels, boundaries and note are MonthLabels':
+    // Qt Charts would lay out every month's label as rich text, seen or not.
     m_monthAxis = new QCategoryAxis;
-    m_monthAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     m_monthAxis->setStartValue(0);
-    // Upright month names fit however many months the page lists.
-    m_monthAxis->setLabelsAngle(-90);
+    m_monthAxis->setLabelsVisible(false);
+    m_monthAxis->setTitleVisible(false);
+    m_monthAxis->setGridLineVisible(false);
+    m_monthAxis->setLineVisible(false);
     m_monthAxis->setLabelsFont(ArialFont(7));
-    m_monthAxis->setTitleFont(ArialFont(8));
     m_valueAxis = new QValueAxis;
     m_valueAxis->setTitleText(QString::fromUtf8(kValueAxisTitle));
     m_valueAxis->setLabelFormat(QStringLiteral("%.0f"));
@@ -112,6 +116,35 @@ void TrafficChart::Ensure2D()
         series->attachAxis(m_monthAxis);
         series->attachAxis(m_valueAxis);
     }
+
+    // The labels' room lies between the plot area and the legend, above the legend's entries.
+    m_monthLabels = new MonthLabels(m_chart2D);
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    m_chart2D->legend()->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    m_legendMargins = QMarginsF(left, top, right, bottom);
+    connect(m_chart2D, &QChart::plotAreaChanged, this, [this] { m_monthLabels->Relayout(); });
+    connect(m_chart2D, &QGraphicsWidget::geometryChanged, this, [this] { ReserveMonthRoom(); });
+}
+
+void TrafficChart::ApplyMonthStyle()
+{
+    m_monthLabels->SetStyle(m_monthAxis->labelsFont(), m_monthAxis->labelsBrush(),
+        m_monthAxis->gridLinePen(), m_monthAxis->linePen());
+    ReserveMonthRoom();
+}
+
+void TrafficChart::ReserveMonthRoom()
+{
+    m_monthLabels->SetMonths(m_data.labels, m_data.note);
+    QGraphicsLayout* legend = m_chart2D->legend()->layout();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    legend->getContentsMargins(&left, &top, &right, &bottom);
+    const qreal wanted = m_legendMargins.top() + m_monthLabels->Room();
+    if (top == wanted)
+        return;
+    legend->setContentsMargins(
+        m_legendMargins.left(), wanted, m_legendMargins.right(), m_legendMargins.bottom());
+    m_chart2D->layout()->invalidate();
 }
 
 void TrafficChart::SetChartType(int type)
@@ -128,6 +161,7 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
     Ensure2D();
     Fill2D();
     ApplyChartPalette(*m_chart2D, palette());
+    ApplyMonthStyle();
     if (m_view3D)
         m_view3D->Fill(m_data);
     show();
@@ -150,8 +184,10 @@ void TrafficChart::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange)
         return;
-    if (m_chart2D)
+    if (m_chart2D) {
         ApplyChartPalette(*m_chart2D, palette());
+        ApplyMonthStyle();
+    }
     if (m_view3D)
         m_view3D->SetDark(IsDarkPalette(palette()));
 }
@@ -211,12 +247,8 @@ void TrafficChart::Fill2D()
     const qreal end = qreal(std::max<qsizetype>(n, 1));
     m_limitLine->replace({QPointF(0, qreal(m_data.limit)), QPointF(end, qreal(m_data.limit))});
 
-    for (const QString& label : m_monthAxis->categoriesLabels())
-        m_monthAxis->remove(label);
-    for (qsizetype i = 0; i < n; ++i)
-        m_monthAxis->append(m_data.labels[i], qreal(i + 1));
     m_monthAxis->setRange(0, end);
-    // Says which months are left out; empty, and so not shown, when none are.
+    // Says which months are left out; empty when none are. MonthLabels shows it.
     m_monthAxis->setTitleText(m_data.note);
     m_valueAxis->setRange(0, qreal(m_data.top));
     m_valueAxis->applyNiceNumbers();

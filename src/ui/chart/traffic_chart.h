@@ -3,6 +3,7 @@
 #include "core/chart/chart_data.h"
 #include "core/evaluation/traffic_row.h"
 
+#include <QMarginsF>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,7 @@ class QStackedLayout;
 class Q3DBars;
 class Chart3DView;
 class PaintedStepChart;
+class MonthLabels;
 
 // The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
 // Hidden until the first fill, which makes the 2D chart. The 3D view is made when it is first
@@ -45,6 +47,8 @@ public:
     bool Showing3D() const;
     // The 2D chart once filled, the 3D graph once made; else null.
     QChart* Chart2D() const { return m_chart2D; }
+    // The 2D chart's month axis below the plot area, once filled; else null.
+    MonthLabels* MonthAxisLabels() const { return m_monthLabels; }
     Q3DBars* Bars3D() const;
 
 protected:
@@ -57,6 +61,8 @@ private:
     void Ensure2D();
     bool Ensure3D();
     void Fill2D();
+    void ApplyMonthStyle();
+    void ReserveMonthRoom();
 
     int m_chartType = kType2D;
     TrafficRows m_rows;
@@ -70,6 +76,8 @@ private:
     QLineSeries* m_limitLine = nullptr;
     QCategoryAxis* m_monthAxis = nullptr;
     QValueAxis* m_valueAxis = nullptr;
+    MonthLabels* m_monthLabels = nullptr; // drawn by us: the axis itself shows no labels
+    QMarginsF m_legendMargins;
     std::unique_ptr<Chart3DView> m_view3D;
     PaintedStepChart* m_painted = nullptr; // the 2D chart where Qt Charts is missing
     bool m_3DUnavailable = false;

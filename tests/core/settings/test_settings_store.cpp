@@ -88,6 +88,8 @@ private Q_SLOTS:
     void savedValueReadsBack();
     void laterValueReplacesEarlier();
     void everyWriteReachesTheDisk();
+    void sameValueIsNotWrittenAgain();
+    void batchWritesOnceWhenItCloses();
     void damagedStoreFileIsNoFailure();
     void realNumberText_data();
     void realNumberText();
@@ -191,6 +193,54 @@ void TestSettingsStore::everyWriteReachesTheDisk()
     const QByteArray bytes = StoreFileBytes();
     QVERIFY(bytes.contains("AutoUnload=0"));
     QVERIFY(bytes.contains("_Top=1200"));
+}
+
+void TestSettingsStore::sameValueIsNotWrittenAgain()
+{
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the store is a registry key, not a file that is rewritten.");
+#endif
+    SaveAppSetting(QStringLiteral("AutoUnload"), 1);
+    // A comment only survives as long as nobody rewrites the file.
+    {
+        QFile file(StoreFileName());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; von Hand\n");
+    }
+    SaveAppSetting(QStringLiteral("AutoUnload"), 1);
+    QVERIFY(StoreFileBytes().contains("; von Hand"));
+    SaveAppSetting(QStringLiteral("AutoUnload"), 0);
+    QVERIFY(!StoreFileBytes().contains("; von Hand"));
+    QVERIFY(StoreFileBytes().contains("AutoUnload=0"));
+}
+
+void TestSettingsStore::batchWritesOnceWhenItCloses()
+{
+    SaveAppSetting(QStringLiteral("AutoUnload"), 1);
+    // Named before the batch: any QSettings of the store made during it writes it out.
+    const QString fileName = StoreFileName();
+    [[maybe_unused]] const auto fileBytes = [&fileName] {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        const SettingsBatch batch;
+        SaveAppSetting(QStringLiteral("_Top"), 1200.0);
+        {
+            const SettingsBatch inner;
+            SaveAppSetting(QStringLiteral("_Left"), 300.0);
+        }
+        // The batch's own values read back at once; the file only gets them at the end.
+        QCOMPARE(GetAppSetting(QStringLiteral("_Left"), 0.0), QStringLiteral("300"));
+#ifndef Q_OS_WIN
+        QVERIFY(!fileBytes().contains("_Left"));
+        QVERIFY(!fileBytes().contains("_Top"));
+#endif
+    }
+    const QByteArray bytes = StoreFileBytes();
+    QVERIFY(bytes.contains("AutoUnload=1"));
+    QVERIFY(bytes.contains("_Top=1200"));
+    QVERIFY(bytes.contains("_Left=300"));
 }
 
 void TestSettingsStore::damagedStoreFileIsNoFailure()
