@@ -53,7 +53,35 @@ std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
     return password;
 }
 
-LoadedCheckSettings FromIni(const QString& iniFile, bool named)
+QString KeyringEntryText(const KeyringItem& item)
+{
+    return QStringLiteral("das Passwort aus dem Schlüsselbund der Sitzung, Eintrag „%1“")
+        .arg(item.Label());
+}
+
+// Why an INI without a password gave none, given what the keyring answered.
+QString MissingIniPassword(const QString& iniFile, const KeyringItem& item, KeyringTrouble trouble)
+{
+    switch (trouble) {
+    case KeyringTrouble::None:
+        return QStringLiteral("In %1 steht kein Passwort, und der Schlüsselbund der Sitzung hat "
+                              "keinen Eintrag „%2“.")
+            .arg(iniFile, item.Label());
+    case KeyringTrouble::NotBuiltIn:
+        break;
+    default:
+        // A service user's cron job: the window put the password into its user's keyring.
+        return QStringLiteral("Das Passwort liegt im Schlüsselbund der Sitzung, den "
+                              "quorvane-check nicht erreicht (%1); in %2 steht keines. Ohne "
+                              "Sitzung bitte -H, -l und --limit mit --password-file DATEI oder "
+                              "der Umgebungsvariablen QUORVANE_PASSWORD angeben.")
+            .arg(KeyringTroubleText(trouble), iniFile);
+    }
+    return QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
+}
+
+LoadedCheckSettings FromIni(
+    const QString& iniFile, bool named, const CheckPasswordReader& readPassword = {})
 {
     if (!QFileInfo(iniFile).isFile() || !QFileInfo(iniFile).isReadable()) {
         return Failure(named
@@ -69,16 +97,32 @@ LoadedCheckSettings FromIni(const QString& iniFile, bool named)
     settings.limit = StoredField(LimitField, iniFile);
     settings.login = StoredField(LoginField, iniFile);
     settings.password = StoredField(PasswordField, iniFile);
-    if (settings.domain.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty())
+    if (settings.domain.isEmpty() || settings.login.isEmpty()
+        || (settings.password.isEmpty() && !readPassword)) {
         loaded.error
             = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
+        return loaded;
+    }
+    if (!settings.password.isEmpty())
+        return loaded;
+    // The window keeps the password in the keyring where there is one; the INI's key is empty.
+    const KeyringItem item {settings.domain, settings.login};
+    const PasswordLoad load = readPassword(iniFile, item);
+    settings.password = load.password;
+    if (load.password.isEmpty())
+        loaded.error = MissingIniPassword(iniFile, item, load.trouble);
+    else if (load.place == PasswordPlace::Keyring) {
+        QString line = KeyringEntryText(item);
+        line[0] = line[0].toUpper();
+        loaded.details.append(line);
+    }
     return loaded;
 }
 
 } // namespace
 
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
-    const std::optional<QString>& environmentPassword)
+    const std::optional<QString>& environmentPassword, const CheckPasswordReader& readPassword)
 {
     LoadedCheckSettings loaded;
     if (options.SettingsFromOptions()) {
@@ -100,15 +144,23 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
             loaded.details.append(QStringLiteral("Einstellungen von der Befehlszeile, das "
                                                  "Passwort aus QUORVANE_PASSWORD"));
         } else {
-            return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder die "
-                                          "Umgebungsvariable QUORVANE_PASSWORD angeben."));
+            const KeyringItem item {settings.domain, settings.login};
+            const PasswordLoad load = readPassword && item.IsComplete()
+                ? readPassword(QString(), item)
+                : PasswordLoad();
+            if (load.password.isEmpty())
+                return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder "
+                                              "die Umgebungsvariable QUORVANE_PASSWORD angeben."));
+            settings.password = load.password;
+            loaded.details.append(
+                QStringLiteral("Einstellungen von der Befehlszeile, ") + KeyringEntryText(item));
         }
         if (settings.domain.isEmpty() || settings.login.isEmpty())
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
     } else {
         const bool named = !options.iniFile.isEmpty();
         const QString iniFile = named ? options.iniFile : IniFileForReading(appPath);
-        loaded = FromIni(iniFile, named);
+        loaded = FromIni(iniFile, named, readPassword);
         loaded.details.prepend(QStringLiteral("Einstellungen aus der INI-Datei %1").arg(iniFile));
     }
     loaded.settings.proxy = StoredProxyRule();

@@ -29,7 +29,9 @@ void PasswordKeeper::Load(const QString& domain, const QString& login)
     const KeyringItem item {domain, login};
     Enqueue([this, item] {
         m_current = item;
-        const QString iniPassword = StoredField(PasswordField, m_iniFile);
+        // No file named: the keyring alone (the check with its settings from the command line).
+        const QString iniPassword
+            = m_iniFile.isEmpty() ? QString() : StoredField(PasswordField, m_iniFile);
         if (!item.IsComplete()) {
             // Nothing to name an entry by: the file is the only place to look, and to stay.
             const PasswordChoice choice

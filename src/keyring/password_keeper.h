@@ -46,6 +46,7 @@ public:
         ReadOnly, // the headless check: nothing is written, in the keyring or in the file
     };
 
+    // An empty iniFile stands for no file at all; only Access::ReadOnly may go without one.
     PasswordKeeper(Keyring& keyring, const QString& iniFile, PasswordHome home, Access access,
         QObject* parent = nullptr);
 

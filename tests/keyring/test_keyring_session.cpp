@@ -2,19 +2,10 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings_keys.h"
 #include "support/isolated_home.h"
+#include "support/keyring_session.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusReply>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 using Runs = QList<QStringList>;
 using Entries = QMap<QString, QString>;
@@ -24,207 +15,8 @@ Q_DECLARE_METATYPE(Entries)
 namespace {
 
 const QString kDomain = QStringLiteral("www.example.org");
-const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
-const QString kTestPassword = QStringLiteral("Testschlüssel");
 // An entry that is there, in a locked collection.
 const QString kLocked = QStringLiteral("(locked)");
-
-// A session bus that can start nothing by itself: no service folders, so that a keyring is
-// there only when the test starts one.
-const char* kBusConfig
-    = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
-// One case's desktop session: a home of its own, a bus from dbus-run-session, and what runs
-// on it. Everything it started ends with it.
-class Session
-{
-public:
-    explicit Session(const QString& root)
-        : m_root(root)
-    {
-        m_env = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK", "DBUS_SESSION_BUS_ADDRESS"})
-            m_env.remove(QString::fromLatin1(name));
-        const QString home = root + QStringLiteral("/home");
-        m_env.insert(QStringLiteral("HOME"), home);
-        m_env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-        QDir().mkpath(home);
-        QDir().mkpath(root + QStringLiteral("/run"));
-        QFile::setPermissions(root + QStringLiteral("/run"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // A bus address where nobody listens, until a bus is started.
-        m_address = QStringLiteral("unix:path=%1/no-bus").arg(root);
-        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-    }
-
-    ~Session()
-    {
-        for (const auto& process : m_services) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-        QDBusConnection::disconnectFromBus(ConnectionName());
-        if (m_bus.state() != QProcess::NotRunning) {
-            // Its child ends with its standard input; the bus ends with the child.
-            m_bus.closeWriteChannel();
-            if (!m_bus.waitForFinished(10000)) {
-                m_bus.kill();
-                m_bus.waitForFinished(5000);
-            }
-            // The bus itself outlives dbus-run-session by a moment and then removes its
-            // socket, which would race the removal of the case's folder.
-            const QString socket = m_address.section(QLatin1Char(','), 0, 0)
-                                       .section(QStringLiteral("unix:path="), 1);
-            QDeadlineTimer deadline(5000);
-            while (!socket.isEmpty() && QFile::exists(socket) && !deadline.hasExpired())
-                QTest::qWait(20);
-        }
-    }
-
-    bool StartBus()
-    {
-        const QString config = m_root + QStringLiteral("/bus.conf");
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(QString::fromLatin1(kBusConfig).arg(m_root).toUtf8());
-        file.close();
-        m_bus.setProcessEnvironment(m_env);
-        m_bus.start(QStringLiteral("dbus-run-session"),
-            {QStringLiteral("--config-file=") + config, QStringLiteral("--"), QStringLiteral("sh"),
-                QStringLiteral("-c"),
-                QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null")});
-        if (!m_bus.waitForStarted(10000))
-            return false;
-        QDeadlineTimer deadline(10000);
-        while (!m_bus.canReadLine() && m_bus.waitForReadyRead(int(deadline.remainingTime()))) { }
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        if (m_address.isEmpty())
-            return false;
-        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        return Bus().isConnected();
-    }
-
-    // gnome-keyring-daemon, unlocked with the test password from its standard input.
-    bool StartKeyring()
-    {
-        auto& daemon = StartService(QStringLiteral("gnome-keyring-daemon"),
-            {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                QStringLiteral("--components=secrets")});
-        daemon.write(kTestPassword.toUtf8());
-        daemon.closeWriteChannel();
-        return WaitForName(kSecrets);
-    }
-
-    bool StartSilentKeyring()
-    {
-        StartService(QStringLiteral(QUORVANE_SILENT_SECRET_SERVICE), {});
-        return WaitForName(kSecrets);
-    }
-
-    bool LockKeyring()
-    {
-        QDBusMessage lock
-            = QDBusMessage::createMethodCall(kSecrets, QStringLiteral("/org/freedesktop/secrets"),
-                QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
-        lock << QVariant::fromValue(QList<QDBusObjectPath> {
-            QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))});
-        return Bus().call(lock).type() == QDBusMessage::ReplyMessage;
-    }
-
-    // The client's lines, or a failure text.
-    QStringList RunClient(const QStringList& arguments, QString* failure)
-    {
-        QProcess client;
-        client.setProcessEnvironment(m_env);
-        client.start(QStringLiteral(QUORVANE_KEYRING_CLIENT), arguments);
-        if (!client.waitForFinished(60000) || client.exitCode() != 0) {
-            *failure = QStringLiteral("keyring_client %1 ended with %2: %3")
-                           .arg(arguments.join(' '))
-                           .arg(client.exitCode())
-                           .arg(QString::fromUtf8(client.readAllStandardError()));
-            return {};
-        }
-        return QString::fromUtf8(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-
-    // secret-tool's output (standard output and error) and exit code.
-    QPair<QString, int> SecretTool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(m_env);
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QStringLiteral("secret-tool"), arguments);
-        tool.waitForFinished(20000);
-        return {QString::fromUtf8(tool.readAll()), tool.exitCode()};
-    }
-
-    // Whether the Secret Service holds an entry of that key in a locked collection.
-    bool HasLockedEntry(const QString& key)
-    {
-        QDBusMessage search
-            = QDBusMessage::createMethodCall(kSecrets, QStringLiteral("/org/freedesktop/secrets"),
-                QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
-        search << QVariant::fromValue(QMap<QString, QString> {
-            {QStringLiteral("user"), key}, {QStringLiteral("server"), kProductName}});
-        const QDBusMessage reply = Bus().call(search);
-        return reply.arguments().size() == 2
-            && !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
-    }
-
-private:
-    QString ConnectionName() const { return QStringLiteral("test:") + m_root; }
-    QDBusConnection Bus() { return QDBusConnection::connectToBus(m_address, ConnectionName()); }
-
-    QProcess& StartService(const QString& program, const QStringList& arguments)
-    {
-        m_services.push_back(std::make_unique<QProcess>());
-        QProcess& process = *m_services.back();
-        process.setProcessEnvironment(m_env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
-        return process;
-    }
-
-    bool WaitForName(const QString& name)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (Bus().interface()->isServiceRegistered(name).value())
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    QString m_root;
-    QString m_address;
-    QProcessEnvironment m_env;
-    QProcess m_bus;
-    std::vector<std::unique_ptr<QProcess>> m_services;
-};
-
-bool Installed(const char* program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
 
 } // namespace
 
@@ -243,7 +35,6 @@ private Q_SLOTS:
 
 void TestKeyringSession::initTestCase()
 {
-    qDBusRegisterMetaType<QMap<QString, QString>>();
     for (const char* program : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"}) {
         if (!Installed(program))
             QFAIL(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps.sh installs it")
@@ -342,13 +133,13 @@ void TestKeyringSession::session()
     QVERIFY(StoreField(DomainField, kDomain, ini));
     QVERIFY(StoreField(PasswordField, iniBefore, ini));
 
-    Session session(dir.path());
+    KeyringSession session(dir.path());
     if (keyring != QLatin1String("no bus"))
         QVERIFY(session.StartBus());
     if (keyring == QLatin1String("running"))
         QVERIFY(session.StartKeyring());
     else if (keyring == QLatin1String("silent"))
-        QVERIFY(session.StartSilentKeyring());
+        QVERIFY(session.StartSilentKeyring(QStringLiteral(QUORVANE_SILENT_SECRET_SERVICE)));
 
     QStringList output;
     for (const QStringList& run : runs) {
@@ -357,7 +148,8 @@ void TestKeyringSession::session()
             continue;
         }
         QString failure;
-        output += session.RunClient(QStringList {ini} + run, &failure);
+        output += session.Run(
+            QStringLiteral(QUORVANE_KEYRING_CLIENT), QStringList {ini} + run, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     QCOMPARE(output, lines);
@@ -372,7 +164,7 @@ void TestKeyringSession::session()
         const QStringList attributes {
             QStringLiteral("user"), entry.key(), QStringLiteral("server"), kProductName};
         if (entry.value() == kLocked) {
-            QVERIFY2(session.HasLockedEntry(entry.key()), qPrintable(entry.key()));
+            QVERIFY2(session.HasLockedEntry(entry.key(), kProductName), qPrintable(entry.key()));
             continue;
         }
         const auto [secret, code] = session.SecretTool(QStringList {"lookup"} + attributes);
