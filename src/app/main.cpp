@@ -4,7 +4,7 @@
 #include "core/program/product.h"
 #include "core/window/program_state.h"
 #include "platform/system_connection_probe.h"
-#include "platform/termination_signals.h"
+#include "ui/desktop_presence.h"
 #include "ui/form1.h"
 #include "ui/program_end.h"
 #include "ui/qt_prompts.h"
@@ -90,20 +90,11 @@ int main(int argc, char** argv)
 
     QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form, &state] {
         if (state.LoadComplete)
-            form.TrayIconAction();
+            form.Desktop().TrayIconAction();
     });
 
-    // SIGTERM, SIGINT and SIGHUP end the program as the end of the session does, without
-    // asking, and also when an about dialog is still open.
-    TerminationSignals termination;
-    termination.Install();
-    QObject::connect(&termination, &TerminationSignals::Received, &app, [&form] {
-        // A move made just before the signal may still wait in the window system's queue;
-        // the placement stored has to be the one on screen.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        form.ApplicationQuitting();
-        QCoreApplication::exit(0);
-    });
+    // SIGTERM, SIGINT and SIGHUP end the program as the end of the session does.
+    form.Desktop().EndOnTerminationSignals();
 
     if (!form.Form_Load(commandLine) || form.IsUnloaded())
         return 0;

@@ -19,30 +19,29 @@ const char kChartName[] = "Traffic-Auswertung";
 void SetAccessibleNames(Form1& form)
 {
     // Each input is named by the caption field beside it: domain, limit, login, password.
-    const std::pair<int, int> inputAndCaption[] = {{0, 9}, {1, 8}, {2, 6}, {3, 7}};
-    for (const auto& [input, caption] : inputAndCaption) {
-        const QString name = form.PropTB[size_t(caption)]->text();
-        form.PropTB[size_t(input)]->setAccessibleName(name);
-        form.PropTB[size_t(caption)]->setAccessibleName(name);
+    for (const FieldIndex field : {DomainField, LimitField, LoginField, PasswordField}) {
+        const QString name = form.FieldCaption(field)->text();
+        form.PropTB(field)->setAccessibleName(name);
+        form.FieldCaption(field)->setAccessibleName(name);
     }
 
-    OfferAsChart(*form.MyChart);
-    form.MyChart->setAccessibleName(QString::fromUtf8(kChartName));
-    OfferOnlyVisibleChildren(*form.Layer);
+    OfferAsChart(*form.MyChart());
+    form.MyChart()->setAccessibleName(QString::fromUtf8(kChartName));
+    OfferOnlyVisibleChildren(*form.Layer());
 
     // The tooltips say where a click leads; they become the descriptions by themselves.
-    form.Image1->setAccessibleName(QStringLiteral("Velmorin-Programme"));
-    form.Image2->setAccessibleName(QStringLiteral("Programme des Partner-Magazins"));
-    form.StatusDisplay->setAccessibleName(QStringLiteral("Status"));
+    form.Image1()->setAccessibleName(QStringLiteral("Velmorin-Programme"));
+    form.Image2()->setAccessibleName(QStringLiteral("Programme des Partner-Magazins"));
+    form.StatusDisplay()->setAccessibleName(QStringLiteral("Status"));
 }
 
 void DescribeChartForScreenReaders(Form1& form)
 {
-    form.MyChart->setAccessibleDescription(
-        ChartDescription(form.MyChart->Rows(), form.MyChart->Limit()));
+    TrafficChart* chart = form.MyChart();
+    chart->setAccessibleDescription(ChartDescription(chart->Rows(), chart->Limit()));
     // The notice is covered now; tell a screen reader that reads the tree anew.
-    QAccessibleEvent hidden(form.Label1, QAccessible::ObjectHide);
+    QAccessibleEvent hidden(form.Label1(), QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&hidden);
-    QAccessibleEvent reordered(form.Layer, QAccessible::ObjectReorder);
+    QAccessibleEvent reordered(form.Layer(), QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reordered);
 }

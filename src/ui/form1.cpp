@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "core/geometry/twips.h"
+#include "core/program/day_boundaries.h"
 #include "core/settings/settings_keys.h"
 #include "core/window/apply_traffic_outcome.h"
 #include "core/window/program_state.h"
@@ -8,7 +9,8 @@
 #include "ui/accessible_names.h"
 #include "ui/artwork.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/tray_icon.h"
+#include "ui/desktop_presence.h"
+#include "ui/startup_loader.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
 
@@ -85,15 +87,15 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
         m_state.StatusTimerActive = true;
     });
     connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
-    connect(PropTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
+    connect(m_propTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
     connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });
-    m_tray = new TrayIcon(this);
+    m_desktop = new DesktopPresence(*this, m_state);
     ConnectHandlers();
     // The ticker runs from the moment the window exists until it is unloaded.
-    Ticker.setInterval(500);
-    Ticker.start();
+    m_ticker.setInterval(500);
+    m_ticker.start();
 }
 
 Form1::~Form1()
@@ -103,51 +105,72 @@ Form1::~Form1()
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-QPushButton* Form1::Btn(int index) const
+bool Form1::Form_Load(const QString& commandLine)
+{
+    return StartupLoader(*this, m_state, m_prompts, m_probe).Run(commandLine);
+}
+
+QPushButton* Form1::Btn(ButtonIndex index) const
 {
     return index >= 0 && index < int(m_buttons.size()) ? m_buttons[size_t(index)] : nullptr;
 }
 
+QLineEdit* Form1::PropTB(FieldIndex index) const
+{
+    return index >= 0 && index < kFieldCount ? m_propTB[size_t(index)] : nullptr;
+}
+
+QLineEdit* Form1::FieldCaption(FieldIndex index) const
+{
+    return index >= 0 && index < kFieldCount ? m_captions[size_t(index)] : nullptr;
+}
+
 void Form1::CreateControls()
 {
-    Frame1
+    m_frame1
         = Frame(this, QStringLiteral("Monatlicher Traffic in MB"), TwipsRect(60, 60, 4755, 5895));
-    Layer = Child<QWidget>(Frame1, TwipsRect(120, 300, 4515, 5415));
-    Label1 = Child<QLabel>(Layer, TwipsRect(2640, 600, 3975, 195));
-    Label1->setText(QStringLiteral("Es liegen noch noch keine Daten zur Auswertung vor ..."));
-    Label1->setAlignment(Qt::AlignCenter);
-    QPalette red = Label1->palette();
+    m_layer = Child<QWidget>(m_frame1, TwipsRect(120, 300, 4515, 5415));
+    m_label1 = Child<QLabel>(m_layer, TwipsRect(2640, 600, 3975, 195));
+    m_label1->setText(QStringLiteral("Es liegen noch noch keine Daten zur Auswertung vor ..."));
+    m_label1->setAlignment(Qt::AlignCenter);
+    QPalette red = m_label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    Label1->setPalette(red);
+    m_label1->setPalette(red);
     // Created after the label, so the chart lies above it once it is shown.
-    MyChart = Child<TrafficChart>(Layer, TwipsRect(180, 120, 4155, 4755));
+    m_myChart = Child<TrafficChart>(m_layer, TwipsRect(180, 120, 4155, 4755));
 
-    Frame2 = Frame(this, QStringLiteral("Einstellungen"), TwipsRect(4920, 60, 3375, 3735));
-    PropTB[9] = CaptionField(Frame2, QStringLiteral("Domain-Name"), TwipsRect(180, 360, 1515, 315));
-    PropTB[0] = Child<QLineEdit>(Frame2, TwipsRect(1680, 360, 1515, 315));
-    PropTB[6] = CaptionField(Frame2, QStringLiteral("Login"), TwipsRect(180, 720, 1515, 315));
-    PropTB[2] = Child<QLineEdit>(Frame2, TwipsRect(1680, 720, 1515, 315));
-    PropTB[7] = CaptionField(Frame2, QStringLiteral("Passwort"), TwipsRect(180, 1080, 1515, 315));
-    PropTB[3] = Child<QLineEdit>(Frame2, TwipsRect(1680, 1080, 1515, 315));
-    PropTB[3]->setEchoMode(QLineEdit::Password);
-    PropTB[3]->setStyle(new PasswordStarStyle(PropTB[3]));
-    PropTB[8]
-        = CaptionField(Frame2, QStringLiteral("Limit in MB"), TwipsRect(180, 1440, 1515, 315));
-    PropTB[1] = Child<QLineEdit>(Frame2, TwipsRect(1680, 1440, 1515, 315));
-    UsingLANChk
-        = OptionBox(Frame2, QStringLiteral("Benutze &LAN"), TwipsRect(180, 1800, 2175, 375));
-    UsingLANChk->setTristate(true);
-    UsingLANChk->setCheckState(Qt::PartiallyChecked);
-    ProxyChk = OptionBox(Frame2, QStringLiteral("Benutze Prox&y"), TwipsRect(180, 2160, 1995, 375));
-    AutoStartChk = OptionBox(Frame2, QStringLiteral("Auto&start"), TwipsRect(180, 2520, 1365, 375));
-    AutoUnloadChk = OptionBox(Frame2, QStringLiteral("Autosto&p"), TwipsRect(180, 2880, 1725, 375));
-    Do3DChartChk
-        = OptionBox(Frame2, QStringLiteral("3D-Darstelllung"), TwipsRect(180, 3240, 2295, 375));
+    m_frame2 = Frame(this, QStringLiteral("Einstellungen"), TwipsRect(4920, 60, 3375, 3735));
+    m_captions[DomainField]
+        = CaptionField(m_frame2, QStringLiteral("Domain-Name"), TwipsRect(180, 360, 1515, 315));
+    m_propTB[DomainField] = Child<QLineEdit>(m_frame2, TwipsRect(1680, 360, 1515, 315));
+    m_captions[LoginField]
+        = CaptionField(m_frame2, QStringLiteral("Login"), TwipsRect(180, 720, 1515, 315));
+    m_propTB[LoginField] = Child<QLineEdit>(m_frame2, TwipsRect(1680, 720, 1515, 315));
+    m_captions[PasswordField]
+        = CaptionField(m_frame2, QStringLiteral("Passwort"), TwipsRect(180, 1080, 1515, 315));
+    m_propTB[PasswordField] = Child<QLineEdit>(m_frame2, TwipsRect(1680, 1080, 1515, 315));
+    m_propTB[PasswordField]->setEchoMode(QLineEdit::Password);
+    m_propTB[PasswordField]->setStyle(new PasswordStarStyle(m_propTB[PasswordField]));
+    m_captions[LimitField]
+        = CaptionField(m_frame2, QStringLiteral("Limit in MB"), TwipsRect(180, 1440, 1515, 315));
+    m_propTB[LimitField] = Child<QLineEdit>(m_frame2, TwipsRect(1680, 1440, 1515, 315));
+    m_usingLANChk
+        = OptionBox(m_frame2, QStringLiteral("Benutze &LAN"), TwipsRect(180, 1800, 2175, 375));
+    m_usingLANChk->setTristate(true);
+    m_usingLANChk->setCheckState(Qt::PartiallyChecked);
+    m_proxyChk
+        = OptionBox(m_frame2, QStringLiteral("Benutze Prox&y"), TwipsRect(180, 2160, 1995, 375));
+    m_autoStartChk
+        = OptionBox(m_frame2, QStringLiteral("Auto&start"), TwipsRect(180, 2520, 1365, 375));
+    m_autoUnloadChk
+        = OptionBox(m_frame2, QStringLiteral("Autosto&p"), TwipsRect(180, 2880, 1725, 375));
+    m_do3DChartChk
+        = OptionBox(m_frame2, QStringLiteral("3D-Darstelllung"), TwipsRect(180, 3240, 2295, 375));
 
-    Frame3 = Frame(this, QStringLiteral("Steuerung"), TwipsRect(4920, 3900, 3375, 2055));
+    m_frame3 = Frame(this, QStringLiteral("Steuerung"), TwipsRect(4920, 3900, 3375, 2055));
     const auto button
-        = [this](int index, const QString& caption, const QRect& geometry, bool bold) {
-              auto* b = new QPushButton(caption, Frame3);
+        = [this](ButtonIndex index, const QString& caption, const QRect& geometry, bool bold) {
+              auto* b = new QPushButton(caption, m_frame3);
               QFont font = b->font();
               font.setBold(bold);
               b->setFont(font);
@@ -155,18 +178,18 @@ void Form1::CreateControls()
               b->setAutoDefault(false);
               m_buttons[size_t(index)] = b;
           };
-    button(0, QStringLiteral("&Prüfen"), TwipsRect(180, 360, 1305, 375), true);
-    button(1, QStringLiteral("&Ausblenden"), TwipsRect(1560, 360, 1635, 375), true);
-    button(20, QStringLiteral("&Info"), TwipsRect(180, 840, 915, 375), false);
-    button(21, QStringLiteral("&Hilfe"), TwipsRect(1140, 840, 1035, 375), false);
-    button(22, QStringLiteral("&Ende"), TwipsRect(2220, 840, 975, 375), false);
-    Image1 = Child<ClickableImage>(Frame3, TwipsRect(180, 1380, 3015, 495));
-    Image1->SetArtwork(MakerBanner);
-    Image1->setToolTip(QStringLiteral(
+    button(CheckButton, QStringLiteral("&Prüfen"), TwipsRect(180, 360, 1305, 375), true);
+    button(HideButton, QStringLiteral("&Ausblenden"), TwipsRect(1560, 360, 1635, 375), true);
+    button(InfoButton, QStringLiteral("&Info"), TwipsRect(180, 840, 915, 375), false);
+    button(HelpButton, QStringLiteral("&Hilfe"), TwipsRect(1140, 840, 1035, 375), false);
+    button(EndButton, QStringLiteral("&Ende"), TwipsRect(2220, 840, 975, 375), false);
+    m_image1 = Child<ClickableImage>(m_frame3, TwipsRect(180, 1380, 3015, 495));
+    m_image1->SetArtwork(MakerBanner);
+    m_image1->setToolTip(QStringLiteral(
         "Klicken Sie hier, um noch mehr interessante Velmorin-Programme kennenzulernen ..."));
-    Image2 = Child<ClickableImage>(Frame3, TwipsRect(840, 1560, 885, 510));
-    Image2->SetArtwork(PartnerBanner);
-    Image2->setToolTip(QStringLiteral(
+    m_image2 = Child<ClickableImage>(m_frame3, TwipsRect(840, 1560, 885, 510));
+    m_image2->SetArtwork(PartnerBanner);
+    m_image2->setToolTip(QStringLiteral(
         "Klicken Sie hier, um noch mehr interessante Programme unseres Partner-Magazins zu "
         "entdecken ..."));
 
@@ -174,14 +197,44 @@ void Form1::CreateControls()
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setGeometry(
         TwipsRect(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight));
-    StatusDisplay = new QLabel(m_statusBar);
-    m_statusBar->addWidget(StatusDisplay, 1);
+    m_statusDisplay = new QLabel(m_statusBar);
+    m_statusBar->addWidget(m_statusDisplay, 1);
 
     // The tab order of the design: the four fields, the options, the buttons, then the
     // caption fields.
-    const QList<QWidget*> tabOrder = {PropTB[0], PropTB[2], PropTB[3], PropTB[1], UsingLANChk,
-        ProxyChk, AutoStartChk, AutoUnloadChk, Do3DChartChk, Btn(0), Btn(1), Btn(20), Btn(21),
-        Btn(22), PropTB[8], PropTB[6], PropTB[7], PropTB[9]};
+    const QList<QWidget*> tabOrder = {m_propTB[DomainField], m_propTB[LoginField],
+        m_propTB[PasswordField], m_propTB[LimitField], m_usingLANChk, m_proxyChk, m_autoStartChk,
+        m_autoUnloadChk, m_do3DChartChk, Btn(CheckButton), Btn(HideButton), Btn(InfoButton),
+        Btn(HelpButton), Btn(EndButton), m_captions[LimitField], m_captions[LoginField],
+        m_captions[PasswordField], m_captions[DomainField]};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void Form1::CenterNoDataLabel()
+{
+    const double top = (PixelsToTwips(m_layer->height()) - PixelsToTwips(m_label1->height())) / 2;
+    const double left = (PixelsToTwips(m_layer->width()) - PixelsToTwips(m_label1->width())) / 2;
+    m_label1->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void Form1::ChooseBanner(const QDateTime& programFileTime, const QDateTime& now)
+{
+    if (DayBoundaries(programFileTime, now) > 60) {
+        m_image2->hide();
+        return;
+    }
+    m_image1->hide();
+    m_image2->setGeometry(m_image1->geometry());
+}
+
+ResizeTargets Form1::LayoutTargets()
+{
+    return {this, m_frame1, m_layer, m_myChart, m_frame2, m_frame3};
+}
+
+void Form1::RecordLayout()
+{
+    ResizeAllControls(LayoutTargets(), kRecordLayout);
+    m_layoutRecorded = true;
 }

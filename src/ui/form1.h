@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/settings_keys.h"
+#include "core/window/control_indices.h"
 #include "core/window/traffic_window.h"
 #include "net/traffic_request.h"
 #include "ui/resize_layout.h"
@@ -12,20 +14,20 @@
 
 class ClickableImage;
 class ConnectionProbe;
+class DesktopPresence;
 class Prompts;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSessionManager;
 class QStatusBar;
 class TrafficChart;
 class TrafficQuery;
-class TrayIcon;
 struct ProgramState;
 
-// The main window. Its load handling (Form_Load) is the program's whole start-up.
+// The main window: its controls, its commands and the window the check reports to. How it
+// lives on the desktop is DesktopPresence's; its start-up (Form_Load) is StartupLoader's.
 class Form1 final : public QWidget, public TrafficWindow
 {
     Q_OBJECT
@@ -50,32 +52,22 @@ public:
     void CenterNoDataLabel();
     // Shows one banner by the program file's age in calendar days.
     void ChooseBanner(const QDateTime& programFileTime, const QDateTime& now);
+    // Records the panes' geometry as the reference for later resizing (start-up).
+    void RecordLayout();
     void ServeDependenciesLANtoPROXY();
 
-    // Command buttons by index: 0 check, 1 hide, 20 info, 21 help, 22 end.
-    void Btn_Click(int index);
-    // Validation of a settings field (0 to 3) when the focus leaves it.
-    void PropTB_Validate(int index);
+    void Btn_Click(ButtonIndex index);
+    // Validation of a settings field when the focus leaves it.
+    void PropTB_Validate(FieldIndex index);
     void Ticker_Timer();
-    void TrayIconAction();
     // A closing request for which the program (or the session) is the reason.
     void RequestClose(CloseReason reason);
     bool IsUnloaded() const { return m_unloaded; }
-    // The desktop session ends (logout, shutdown): asks like "&Ende" while a transfer runs,
-    // when asking is allowed. False when the user keeps the program; the logout is cancelled.
-    bool SessionEnding(bool mayAsk);
-
-    // Desktop integration (form1_desktop.cpp).
-    // "&Ausblenden" and the close box: into the notification area, or, while the desktop has
-    // none, minimized to the task bar, so that the window can always be found again.
-    void HideWindow();
-    // Inside the session manager's request: stores the placement and, where a transfer runs
-    // and asking is allowed, asks. False when the user keeps the program. Ends nothing: a
-    // checkpoint or a logout that another program cancels must leave the program running.
-    bool AskBeforeSessionEnd(bool mayAsk);
-    // The application really quits (the session ended, or the program was asked to end by a
-    // signal): stores the placement and unloads without asking.
-    void ApplicationQuitting();
+    // While a transfer runs, asks whether to end anyway. True when the program may end.
+    bool ConfirmEndWhileBusy();
+    // Tears down what start-up set up and reports Unloaded: after an accepted close, or at the
+    // end of the session without one.
+    void Form_Unload();
 
     // TrafficWindow
     void SetStatusText(const QString& text) override;
@@ -85,26 +77,29 @@ public:
     void UnloadWindow() override;
 
     // Controls, named as on the design.
-    QGroupBox* Frame1 = nullptr;
-    QWidget* Layer = nullptr;
-    TrafficChart* MyChart = nullptr;
-    QLabel* Label1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    std::array<QLineEdit*, 10> PropTB {};
-    QCheckBox* UsingLANChk = nullptr;
-    QCheckBox* ProxyChk = nullptr;
-    QCheckBox* AutoStartChk = nullptr;
-    QCheckBox* AutoUnloadChk = nullptr;
-    QCheckBox* Do3DChartChk = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QPushButton* Btn(int index) const;
-    ClickableImage* Image1 = nullptr;
-    ClickableImage* Image2 = nullptr;
-    QLabel* StatusDisplay = nullptr;
-    QTimer Ticker;
+    QGroupBox* Frame1() const { return m_frame1; }
+    QWidget* Layer() const { return m_layer; }
+    TrafficChart* MyChart() const { return m_myChart; }
+    QLabel* Label1() const { return m_label1; }
+    QGroupBox* Frame2() const { return m_frame2; }
+    // The four settings fields.
+    QLineEdit* PropTB(FieldIndex index) const;
+    // The read-only caption beside a settings field (PropTB 6 to 9 on the design).
+    QLineEdit* FieldCaption(FieldIndex index) const;
+    QCheckBox* UsingLANChk() const { return m_usingLANChk; }
+    QCheckBox* ProxyChk() const { return m_proxyChk; }
+    QCheckBox* AutoStartChk() const { return m_autoStartChk; }
+    QCheckBox* AutoUnloadChk() const { return m_autoUnloadChk; }
+    QCheckBox* Do3DChartChk() const { return m_do3DChartChk; }
+    QGroupBox* Frame3() const { return m_frame3; }
+    QPushButton* Btn(ButtonIndex index) const;
+    ClickableImage* Image1() const { return m_image1; }
+    ClickableImage* Image2() const { return m_image2; }
+    QLabel* StatusDisplay() const { return m_statusDisplay; }
+    QTimer& Ticker() { return m_ticker; }
 
     TrafficQuery& Query() { return *m_query; }
-    TrayIcon& Tray() { return *m_tray; }
+    DesktopPresence& Desktop() { return *m_desktop; }
 
 Q_SIGNALS:
     // The window has been unloaded for good; the program ends.
@@ -121,13 +116,7 @@ private:
     ResizeTargets LayoutTargets();
     void ConnectHandlers();
     void Form_Resize();
-    void Form_Unload();
     void OnFocusChanged(QWidget* old, QWidget* now);
-    void OnCommitDataRequest(QSessionManager& manager);
-    void ConnectDesktopHandlers();
-    void OnTrayAvailabilityChanged(bool available);
-    void OnWindowStateChanged();
-    bool ConfirmEndWhileBusy();
     // Status line: one blank, then the text.
     void ShowStatus(const QString& text);
 
@@ -141,12 +130,30 @@ private:
     Prompts& m_prompts;
     const ConnectionProbe& m_probe;
     TrafficQuery* m_query = nullptr;
-    TrayIcon* m_tray = nullptr;
+    DesktopPresence* m_desktop = nullptr;
+
+    QGroupBox* m_frame1 = nullptr;
+    QWidget* m_layer = nullptr;
+    TrafficChart* m_myChart = nullptr;
+    QLabel* m_label1 = nullptr;
+    QGroupBox* m_frame2 = nullptr;
+    std::array<QLineEdit*, kFieldCount> m_propTB {};
+    std::array<QLineEdit*, kFieldCount> m_captions {};
+    QCheckBox* m_usingLANChk = nullptr;
+    QCheckBox* m_proxyChk = nullptr;
+    QCheckBox* m_autoStartChk = nullptr;
+    QCheckBox* m_autoUnloadChk = nullptr;
+    QCheckBox* m_do3DChartChk = nullptr;
+    QGroupBox* m_frame3 = nullptr;
+    // By ButtonIndex, gaps included.
+    std::array<QPushButton*, EndButton + 1> m_buttons {};
+    ClickableImage* m_image1 = nullptr;
+    ClickableImage* m_image2 = nullptr;
     QStatusBar* m_statusBar = nullptr;
-    std::array<QPushButton*, 23> m_buttons {};
+    QLabel* m_statusDisplay = nullptr;
+    QTimer m_ticker;
+
     CloseReason m_closeReason = CloseReason::User;
     bool m_unloaded = false;
-    // Minimized in place of hiding, for want of a notification area.
-    bool m_minimizedForHide = false;
     bool m_layoutRecorded = false;
 };

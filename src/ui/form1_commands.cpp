@@ -9,10 +9,10 @@
 #include "net/traffic_query.h"
 #include "ui/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/desktop_presence.h"
 #include "ui/edit_proxy_settings.h"
 #include "ui/help_links.h"
 #include "ui/info_form.h"
-#include "ui/tray_icon.h"
 #include "ui/widgets/clickable_image.h"
 
 #include <QApplication>
@@ -39,23 +39,20 @@ int BoxValue(const QCheckBox* box)
 
 void Form1::ConnectHandlers()
 {
-    for (const int index : {0, 1, 20, 21, 22})
+    for (const ButtonIndex index : kCommandButtons)
         connect(Btn(index), &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
     // Option boxes run their handling on every change, by the user or by the program.
-    connect(Do3DChartChk, &QCheckBox::stateChanged, this, &Form1::Do3DChartChk_Click);
-    connect(ProxyChk, &QCheckBox::stateChanged, this, &Form1::ProxyChk_Click);
-    connect(UsingLANChk, &QCheckBox::stateChanged, this, &Form1::UsingLANChk_Click);
-    connect(AutoUnloadChk, &QCheckBox::stateChanged, this, &Form1::AutoUnloadChk_Click);
-    connect(AutoStartChk, &QCheckBox::stateChanged, this, &Form1::AutoStartChk_Click);
-    connect(Image1, &ClickableImage::Clicked, this, [] { OpenMakerSite(); });
-    connect(Image2, &ClickableImage::Clicked, this, [] { OpenPartnerSite(); });
+    connect(m_do3DChartChk, &QCheckBox::stateChanged, this, &Form1::Do3DChartChk_Click);
+    connect(m_proxyChk, &QCheckBox::stateChanged, this, &Form1::ProxyChk_Click);
+    connect(m_usingLANChk, &QCheckBox::stateChanged, this, &Form1::UsingLANChk_Click);
+    connect(m_autoUnloadChk, &QCheckBox::stateChanged, this, &Form1::AutoUnloadChk_Click);
+    connect(m_autoStartChk, &QCheckBox::stateChanged, this, &Form1::AutoStartChk_Click);
+    connect(m_image1, &ClickableImage::Clicked, this, [] { OpenMakerSite(); });
+    connect(m_image2, &ClickableImage::Clicked, this, [] { OpenPartnerSite(); });
     // A field is validated whenever the focus moves from it to another control of this
     // window, also when its text did not change; editingFinished alone would miss that.
     connect(qApp, &QApplication::focusChanged, this, &Form1::OnFocusChanged);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &Form1::OnCommitDataRequest);
-    connect(&Ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
-    connect(m_tray, &TrayIcon::Pressed, this, &Form1::TrayIconAction);
-    ConnectDesktopHandlers();
+    connect(&m_ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
 }
 
 void Form1::OnFocusChanged(QWidget* old, QWidget* now)
@@ -63,32 +60,32 @@ void Form1::OnFocusChanged(QWidget* old, QWidget* now)
     // The window merely losing activation reports no new focus widget: nothing to validate.
     if (old == nullptr || now == nullptr || now->window() != this)
         return;
-    for (int i = 0; i <= 3; ++i) {
-        if (old == PropTB[size_t(i)]) {
-            PropTB_Validate(i);
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (old == m_propTB[size_t(i)]) {
+            PropTB_Validate(FieldIndex(i));
             return;
         }
     }
 }
 
-void Form1::PropTB_Validate(int index)
+void Form1::PropTB_Validate(FieldIndex index)
 {
-    if (index < 0 || index > 3)
+    if (index < 0 || index >= kFieldCount)
         return;
     // The specified silence would lose what was typed without a word at the next start.
-    if (!StoreField(index, PropTB[size_t(index)]->text(), m_state.IniFile))
+    if (!StoreField(index, m_propTB[size_t(index)]->text(), m_state.IniFile))
         ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
-    Btn(0)->setEnabled(CredentialsComplete());
+    Btn(CheckButton)->setEnabled(CredentialsComplete());
 }
 
-void Form1::Btn_Click(int index)
+void Form1::Btn_Click(ButtonIndex index)
 {
     switch (index) {
     case CheckButton:
         StartTrafficQuery();
         break;
     case HideButton:
-        HideWindow();
+        m_desktop->HideWindow();
         break;
     case InfoButton:
         ShowAboutDialog();
@@ -99,15 +96,13 @@ void Form1::Btn_Click(int index)
     case EndButton:
         RequestClose(CloseReason::Program);
         break;
-    default:
-        break;
     }
 }
 
 void Form1::Do3DChartChk_Click()
 {
-    const int value = BoxValue(Do3DChartChk);
-    MyChart->SetChartType(value != 0 ? TrafficChart::kType3D : TrafficChart::kType2D);
+    const int value = BoxValue(m_do3DChartChk);
+    m_myChart->SetChartType(value != 0 ? TrafficChart::kType3D : TrafficChart::kType2D);
     if (m_state.LoadComplete)
         StoreSetting(Setting::Chart3D, value);
 }
@@ -116,32 +111,32 @@ void Form1::ProxyChk_Click()
 {
     if (!m_state.LoadComplete)
         return;
-    StoreSetting(Setting::UseProxy, BoxValue(ProxyChk));
+    StoreSetting(Setting::UseProxy, BoxValue(m_proxyChk));
     ServeDependenciesLANtoPROXY();
 }
 
 void Form1::UsingLANChk_Click()
 {
-    StoreSetting(Setting::UsingLAN, BoxValue(UsingLANChk));
+    StoreSetting(Setting::UsingLAN, BoxValue(m_usingLANChk));
     ServeDependenciesLANtoPROXY();
 }
 
 void Form1::AutoUnloadChk_Click()
 {
-    StoreSetting(Setting::AutoUnload, BoxValue(AutoUnloadChk));
+    StoreSetting(Setting::AutoUnload, BoxValue(m_autoUnloadChk));
 }
 
 void Form1::AutoStartChk_Click()
 {
-    SetAutostart(*AutoStartChk, m_prompts);
+    SetAutostart(*m_autoStartChk, m_prompts);
 }
 
 void Form1::ServeDependenciesLANtoPROXY()
 {
-    const bool lan = BoxValue(UsingLANChk) != 0;
-    ProxyChk->setEnabled(lan);
+    const bool lan = BoxValue(m_usingLANChk) != 0;
+    m_proxyChk->setEnabled(lan);
     if (!lan)
-        ProxyChk->setCheckState(Qt::Unchecked);
-    if (ProxyChk->checkState() != Qt::Unchecked && m_state.LoadComplete)
+        m_proxyChk->setCheckState(Qt::Unchecked);
+    if (m_proxyChk->checkState() != Qt::Unchecked && m_state.LoadComplete)
         EditProxySettings(m_state, m_prompts);
 }

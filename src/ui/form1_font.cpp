@@ -33,18 +33,21 @@ void Form1::FitCaptionFont()
     const int boxIndicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
         + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
     const int buttonMargin = 2 * s->pixelMetric(QStyle::PM_ButtonMargin) + 2;
-    for (const QGroupBox* frame : {Frame1, Frame2, Frame3})
+    for (const QGroupBox* frame : {m_frame1, m_frame2, m_frame3})
         captions.append({frame->title(), frame->width() - 12.0, true});
-    for (const QCheckBox* box : {UsingLANChk, ProxyChk, AutoStartChk, AutoUnloadChk, Do3DChartChk})
+    for (const QCheckBox* box :
+        {m_usingLANChk, m_proxyChk, m_autoStartChk, m_autoUnloadChk, m_do3DChartChk})
         captions.append({Shown(box->text()), double(box->width() - boxIndicator), false});
-    for (const int index : {0, 1, 20, 21, 22}) {
+    for (const ButtonIndex index : kCommandButtons) {
         const QPushButton* button = Btn(index);
         captions.append(
             {Shown(button->text()), double(button->width() - buttonMargin), button->font().bold()});
     }
-    for (const size_t index : {6u, 7u, 8u, 9u})
-        captions.append({PropTB[index]->text(), PropTB[index]->width() - 8.0, false});
-    captions.append({Label1->text(), double(Label1->width()), false});
+    for (const FieldIndex index : {LoginField, PasswordField, LimitField, DomainField}) {
+        const QLineEdit* caption = m_captions[size_t(index)];
+        captions.append({caption->text(), caption->width() - 8.0, false});
+    }
+    captions.append({m_label1->text(), double(m_label1->width()), false});
 
     QFont candidate = font();
     const double designSize = candidate.pointSizeF() > 0 ? candidate.pointSizeF() : 9.0;

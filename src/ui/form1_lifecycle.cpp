@@ -4,14 +4,13 @@
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"
 #include "net/traffic_query.h"
+#include "ui/desktop_presence.h"
 #include "ui/resize_layout.h"
-#include "ui/tray_icon.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QSessionManager>
 #include <QStatusBar>
 
 namespace {
@@ -28,7 +27,7 @@ void IncrementCounter(qint32& counter)
 void Form1::Ticker_Timer()
 {
     if (m_state.AutostartRun && !m_state.AutoQueryStarted && !m_state.EvaluationMessageOpen) {
-        const bool useLAN = UsingLANChk->checkState() != Qt::Unchecked;
+        const bool useLAN = m_usingLANChk->checkState() != Qt::Unchecked;
         if (!ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty()) {
             m_state.AutoQueryStarted = true;
             StartTrafficQuery();
@@ -42,12 +41,6 @@ void Form1::Ticker_Timer()
             m_state.AutoQueryStarted = false;
         }
     }
-}
-
-void Form1::TrayIconAction()
-{
-    m_state.AutostartRun = false;
-    ShowWindow();
 }
 
 void Form1::ShowWindow()
@@ -94,7 +87,7 @@ void Form1::closeEvent(QCloseEvent* event)
     if (m_closeReason == CloseReason::User) {
         // The close box and the system menu only hide the window; the tray icon stays.
         event->ignore();
-        HideWindow();
+        m_desktop->HideWindow();
         return;
     }
     if (!ConfirmEndWhileBusy()) {
@@ -105,37 +98,12 @@ void Form1::closeEvent(QCloseEvent* event)
     Form_Unload();
 }
 
-bool Form1::SessionEnding(bool mayAsk)
-{
-    if (m_unloaded)
-        return true;
-    if (!AskBeforeSessionEnd(mayAsk))
-        return false;
-    Form_Unload();
-    hide();
-    return true;
-}
-
-void Form1::OnCommitDataRequest(QSessionManager& manager)
-{
-    // Ask for interaction only when there is something to ask. The unload follows when the
-    // application really quits.
-    const bool mayAsk = !m_unloaded && m_query->StillExecuting() && manager.allowsInteraction();
-    const bool end = AskBeforeSessionEnd(mayAsk);
-    if (mayAsk) {
-        if (!end)
-            manager.cancel();
-        manager.release();
-    }
-}
-
 void Form1::Form_Unload()
 {
     m_unloaded = true;
-    m_tray->TrayIconRemove(0);
-    m_tray->UnhookWindow();
+    m_desktop->RemoveTrayIcon();
     m_query->CancelTransfer();
-    Ticker.stop();
+    m_ticker.stop();
     Q_EMIT Unloaded();
 }
 
@@ -154,7 +122,7 @@ void Form1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        OnWindowStateChanged();
+        m_desktop->WindowStateChanged();
         Form_Resize();
     }
 }
@@ -164,6 +132,6 @@ void Form1::Form_Resize()
     // Nothing to adjust before the layout has been recorded, nor while minimized.
     if (isMinimized() || !m_layoutRecorded)
         return;
-    ResizeAllControls(LayoutTargets(), 0);
+    ResizeAllControls(LayoutTargets(), kAdjustLayout);
     CenterNoDataLabel();
 }

@@ -14,11 +14,11 @@
 TrafficRequest Form1::RequestFromFields() const
 {
     TrafficRequest request;
-    request.domain = PropTB[DomainField]->text();
-    request.login = PropTB[LoginField]->text();
-    request.password = PropTB[PasswordField]->text();
-    request.limitText = PropTB[LimitField]->text();
-    const bool useProxy = ProxyChk->checkState() != Qt::Unchecked;
+    request.domain = m_propTB[DomainField]->text();
+    request.login = m_propTB[LoginField]->text();
+    request.password = m_propTB[PasswordField]->text();
+    request.limitText = m_propTB[LimitField]->text();
+    const bool useProxy = m_proxyChk->checkState() != Qt::Unchecked;
     request.proxy = ConfirmedProxy(useProxy, m_state.ProxyHost, m_state.ProxyPortNumber);
     return request;
 }
@@ -40,16 +40,16 @@ void Form1::ShowStatus(const QString& text)
 
 void Form1::SetStatusText(const QString& text)
 {
-    StatusDisplay->setText(text);
+    m_statusDisplay->setText(text);
 }
 
 void Form1::FillTrafficChart(const TrafficRows& rows, float limit)
 {
-    MyChart->FillTrafficChart(rows, limit);
+    m_myChart->FillTrafficChart(rows, limit);
     DescribeChartForScreenReaders(*this);
 }
 
 bool Form1::AutoUnloadChecked() const
 {
-    return AutoUnloadChk->checkState() != Qt::Unchecked;
+    return m_autoUnloadChk->checkState() != Qt::Unchecked;
 }

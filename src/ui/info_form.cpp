@@ -56,14 +56,14 @@ InfoForm::InfoForm(QWidget* parent)
 
     const struct
     {
-        int index;
+        ButtonIndex index;
         const char* caption;
         QRect geometry;
     } buttons[] = {
-        {1, "Auf Velmorin nach neuer &Version dieser Software suchen",
+        {UpdateCheckButton, "Auf Velmorin nach neuer &Version dieser Software suchen",
             TwipsRect(1140, 5700, 2655, 555)},
-        {0, "&E-Mail an Velmorin schreiben", TwipsRect(6480, 5700, 1575, 555)},
-        {3, "&Fenster schliessen", TwipsRect(8190, 5700, 1125, 555)},
+        {MailButton, "&E-Mail an Velmorin schreiben", TwipsRect(6480, 5700, 1575, 555)},
+        {CloseButton, "&Fenster schliessen", TwipsRect(8190, 5700, 1125, 555)},
     };
     for (const auto& b : buttons) {
         auto* button = new WrappingButton(QString::fromUtf8(b.caption), this);
@@ -73,8 +73,8 @@ InfoForm::InfoForm(QWidget* parent)
         m_btn[b.index] = button;
     }
     // Tab order as the buttons stand: update check, e-mail, close.
-    setTabOrder(m_btn[1], m_btn[0]);
-    setTabOrder(m_btn[0], m_btn[3]);
+    setTabOrder(m_btn[UpdateCheckButton], m_btn[MailButton]);
+    setTabOrder(m_btn[MailButton], m_btn[CloseButton]);
 
     auto* image = new ClickableImage(this);
     image->setObjectName(QStringLiteral("Image1"));
@@ -89,12 +89,12 @@ InfoForm::InfoForm(QWidget* parent)
     PlaceOnScreen();
     setWindowTitle(AboutCaption());
     m_label->setText(AboutInfoText());
-    m_btn[1]->setFocus();
+    m_btn[UpdateCheckButton]->setFocus();
 }
 
-QPushButton* InfoForm::Btn(int index) const
+QPushButton* InfoForm::Btn(ButtonIndex index) const
 {
-    return index >= 0 && index < 4 ? m_btn[index] : nullptr;
+    return index >= 0 && index <= CloseButton ? m_btn[index] : nullptr;
 }
 
 void InfoForm::PlaceOnScreen()
@@ -106,19 +106,17 @@ void InfoForm::PlaceOnScreen()
         CenterOnScreen(*this);
 }
 
-void InfoForm::Btn_Click(int index)
+void InfoForm::Btn_Click(ButtonIndex index)
 {
     switch (index) {
-    case 0:
+    case MailButton:
         ShellOpen(SupportMailLink(OsName(), WindowsVersionText()), 0);
         break;
-    case 1:
+    case UpdateCheckButton:
         ShellOpen(UpdateCheckAddress(WindowsVersionText()), 0);
         break;
-    case 3:
+    case CloseButton:
         close();
-        break;
-    default:
         break;
     }
 }

@@ -11,20 +11,23 @@ class InfoForm : public QDialog
 {
     Q_OBJECT
 public:
+    // The buttons' indices as on the design (their object names are "Btn" and the index);
+    // 2 is not used.
+    enum ButtonIndex { MailButton = 0, UpdateCheckButton = 1, CloseButton = 3 };
+
     explicit InfoForm(QWidget* parent = nullptr);
 
-    // The buttons by their index: 0 e-mail, 1 update check, 3 close.
-    QPushButton* Btn(int index) const;
+    QPushButton* Btn(ButtonIndex index) const;
     QLabel* InfoLabel() const { return m_label; }
     QLabel* Banner() const { return m_image; }
 
 private:
-    void Btn_Click(int index);
+    void Btn_Click(ButtonIndex index);
     void PlaceOnScreen();
 
     QLabel* m_label = nullptr;
     QLabel* m_image = nullptr;
-    QPushButton* m_btn[4] = {};
+    QPushButton* m_btn[CloseButton + 1] = {};
 };
 
 // Opens the about dialog modeless and without owner; an open one is not loaded again.

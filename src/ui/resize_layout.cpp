@@ -99,7 +99,7 @@ void ResizeAllControls(const ResizeTargets& targets, int recordFlag)
         if (!widget)
             return;
     }
-    if (recordFlag == -1)
+    if (recordFlag == kRecordLayout)
         RecordPass(targets);
     else
         AdjustPass(targets);

@@ -6,6 +6,7 @@
 #include "core/window/program_state.h"
 #include "support/fake_connection_probe.h"
 #include "support/scripted_prompts.h"
+#include "ui/desktop_presence.h"
 #include "ui/form1.h"
 #include "ui/tray_icon.h"
 
@@ -30,9 +31,9 @@ struct Form1Run
         : trayAvailable(withTray)
     {
         form = std::make_unique<Form1>(state, prompts, probe);
-        form->Ticker.stop();
+        form->Ticker().stop();
         // A desktop with a notification area, unless a test takes it away.
-        form->Tray().SetAvailabilityCheck([this] { return trayAvailable; });
+        form->Desktop().Tray().SetAvailabilityCheck([this] { return trayAvailable; });
         loaded = form->Form_Load(commandLine);
     }
     void Ticks(int count)

@@ -43,36 +43,37 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Form1Run run;
         QAccessibleInterface* field
-            = QAccessible::queryAccessibleInterface(run.form->PropTB[size_t(input)]);
+            = QAccessible::queryAccessibleInterface(run.form->PropTB(FieldIndex(input)));
         QCOMPARE(field->text(QAccessible::Name), name);
         QCOMPARE(field->role(), QAccessible::EditableText);
         // The password state is what makes AT-SPI announce a password field.
-        QCOMPARE(bool(field->state().passwordEdit), input == 3);
+        QCOMPARE(bool(field->state().passwordEdit), input == PasswordField);
     }
 
     void chartReplacesTheNoticeInTheTree()
     {
         Form1Run run;
         Form1& form = *run.form;
-        const QString notice = form.Label1->text();
+        const QString notice = form.Label1()->text();
         // The hidden chart is not there yet; the notice is.
-        QCOMPARE(ChildNames(form.Layer), QStringList {notice});
+        QCOMPARE(ChildNames(form.Layer()), QStringList {notice});
 
         form.FillTrafficChart({{"mai 2004", 987.0f}, {"juni 2004", 1234.56f}}, 2000.0f);
-        QCOMPARE(ChildNames(form.Layer), QStringList {QStringLiteral("Traffic-Auswertung")});
-        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form.MyChart);
+        QCOMPARE(ChildNames(form.Layer()), QStringList {QStringLiteral("Traffic-Auswertung")});
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form.MyChart());
         QCOMPARE(chart->role(), QAccessible::Chart);
         QCOMPARE(chart->childCount(), 0);
         QCOMPARE(chart->text(QAccessible::Description),
             QStringLiteral("mai 2004: 987 MB; juni 2004: 1.234,6 MB; Limit: 2.000 MB"));
         // The notice stays where it was, only covered.
-        QVERIFY(form.Label1->isVisibleTo(&form));
+        QVERIFY(form.Label1()->isVisibleTo(&form));
     }
 
     void bannersAndStatusAreNamed()
     {
         Form1Run run;
-        const QList<QWidget*> widgets {run.form->Image1, run.form->Image2, run.form->StatusDisplay};
+        const QList<QWidget*> widgets {
+            run.form->Image1(), run.form->Image2(), run.form->StatusDisplay()};
         for (QWidget* widget : widgets) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(!iface->text(QAccessible::Name).isEmpty());

@@ -50,16 +50,16 @@ private Q_SLOTS:
                     qWarning("%s: %d px in %d px", qPrintable(text), needed, room);
                 return needed <= room;
             };
-            for (const QCheckBox* box : {form.UsingLANChk, form.ProxyChk, form.AutoStartChk,
-                     form.AutoUnloadChk, form.Do3DChartChk})
+            for (const QCheckBox* box : {form.UsingLANChk(), form.ProxyChk(), form.AutoStartChk(),
+                     form.AutoUnloadChk(), form.Do3DChartChk()})
                 QVERIFY(fits(box, Shown(box->text()), box->width() - indicator));
-            for (const int index : {0, 1, 20, 21, 22})
+            for (const ButtonIndex index : kCommandButtons)
                 QVERIFY(fits(
                     form.Btn(index), Shown(form.Btn(index)->text()), form.Btn(index)->width() - 4));
-            for (const size_t index : {6u, 7u, 8u, 9u})
-                QVERIFY(fits(form.PropTB[index], form.PropTB[index]->text(),
-                    form.PropTB[index]->width() - 6));
-            for (const QGroupBox* frame : {form.Frame1, form.Frame2, form.Frame3})
+            for (const FieldIndex index : {LoginField, PasswordField, LimitField, DomainField})
+                QVERIFY(fits(form.FieldCaption(index), form.FieldCaption(index)->text(),
+                    form.FieldCaption(index)->width() - 6));
+            for (const QGroupBox* frame : {form.Frame1(), form.Frame2(), form.Frame3()})
                 QVERIFY(fits(frame, frame->title(), frame->width()));
             // Every caption line also fits its height.
             for (const QWidget* widget : form.findChildren<QWidget*>()) {

@@ -119,7 +119,7 @@ private Q_SLOTS:
 
         // A good check first, so that the chart has something to keep.
         QVERIFY(Check());
-        QCOMPARE(form.MyChart->Rows(), kWorkedRows);
+        QCOMPARE(form.MyChart()->Rows(), kWorkedRows);
         QVERIFY(m_run->prompts.Messages().isEmpty());
         const QByteArray iniBefore = FileBytes(IniPath());
         const QByteArray storeBefore = FileBytes(UserStorePath());
@@ -131,13 +131,13 @@ private Q_SLOTS:
         QCOMPARE(m_run->prompts.Messages().size(), 1);
         QCOMPARE(m_run->prompts.Messages()[0].text, kFailureMessage);
         QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
-        QCOMPARE(form.StatusDisplay->text(), kFailureStatus);
+        QCOMPARE(form.StatusDisplay()->text(), kFailureStatus);
         QVERIFY(!form.IsUnloaded());
         QVERIFY(form.isVisible());
         QVERIFY(!form.Query().StillExecuting());
-        QVERIFY(form.MyChart->isVisible());
-        QCOMPARE(form.MyChart->Rows(), kWorkedRows);
-        QCOMPARE(form.MyChart->Limit(), 100000.0f);
+        QVERIFY(form.MyChart()->isVisible());
+        QCOMPARE(form.MyChart()->Rows(), kWorkedRows);
+        QCOMPARE(form.MyChart()->Limit(), 100000.0f);
         QCOMPARE(FileBytes(IniPath()), iniBefore);
         QCOMPARE(FileBytes(UserStorePath()), storeBefore);
         if (m_other) {
@@ -159,7 +159,7 @@ private Q_SLOTS:
                               "<td>1</td></tr></table></html>"));
         m_run->prompts.shown.clear();
         QVERIFY(Check(false));
-        QCOMPARE(form.MyChart->Rows(), fresh);
+        QCOMPARE(form.MyChart()->Rows(), fresh);
         QVERIFY(m_run->prompts.Messages().isEmpty());
         QCOMPARE(FileBytes(IniPath()), iniBefore);
     }
@@ -241,13 +241,13 @@ private:
     {
         Form1& form = *m_run->form;
         const qsizetype messages = m_run->prompts.Messages().size();
-        const TrafficRows rows = form.MyChart->Rows();
-        form.Btn(0)->click();
+        const TrafficRows rows = form.MyChart()->Rows();
+        form.Btn(CheckButton)->click();
         const bool done = QTest::qWaitFor(
             [&] {
                 return m_run->prompts.Messages().size() > messages
-                    || (!expectMessage && form.MyChart->Rows() != rows)
-                    || (rows.isEmpty() && !form.MyChart->Rows().isEmpty());
+                    || (!expectMessage && form.MyChart()->Rows() != rows)
+                    || (rows.isEmpty() && !form.MyChart()->Rows().isEmpty());
             },
             30000);
         QTest::qWait(100);

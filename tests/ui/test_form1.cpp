@@ -59,19 +59,19 @@ private Q_SLOTS:
         QVERIFY(run.loaded);
         Form1& form = *run.form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
-        for (const size_t i : {0u, 1u, 2u, 3u})
-            QVERIFY(form.PropTB[i]->text().isEmpty());
-        QVERIFY(!form.Btn(0)->isEnabled());
-        QVERIFY(!form.ProxyChk->isEnabled());
-        QCOMPARE(form.ProxyChk->checkState(), Qt::Unchecked);
-        QCOMPARE(form.UsingLANChk->checkState(), Qt::Unchecked);
+        for (const FieldIndex i : {DomainField, LimitField, LoginField, PasswordField})
+            QVERIFY(form.PropTB(i)->text().isEmpty());
+        QVERIFY(!form.Btn(CheckButton)->isEnabled());
+        QVERIFY(!form.ProxyChk()->isEnabled());
+        QCOMPARE(form.ProxyChk()->checkState(), Qt::Unchecked);
+        QCOMPARE(form.UsingLANChk()->checkState(), Qt::Unchecked);
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
         // Nothing else is written at start-up.
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("<none>"));
         QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("<none>"));
         QVERIFY(form.isVisible());
-        QVERIFY(!form.MyChart->isVisible());
-        QVERIFY(form.Label1->isVisible());
+        QVERIFY(!form.MyChart()->isVisible());
+        QVERIFY(form.Label1()->isVisible());
         QVERIFY(run.state.LoadComplete);
         QVERIFY(!run.state.AutostartRun);
         QCOMPARE(run.state.ProxyHost, QStringLiteral("MeinProxy"));
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(run.state.IniFile, IniPath());
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), form.PropTB[0]);
+        QCOMPARE(QApplication::focusWidget(), form.PropTB(DomainField));
     }
 
     void storedOptions_data()
@@ -106,9 +106,9 @@ private Q_SLOTS:
         SaveAppSetting(QStringLiteral("LAN"), lan);
         SaveAppSetting(QStringLiteral("UseProxy"), useProxy);
         Run run;
-        QCOMPARE(run.form->UsingLANChk->isChecked(), lan == QLatin1String("1"));
-        QCOMPARE(run.form->ProxyChk->isEnabled(), proxyEnabled);
-        QCOMPARE(run.form->ProxyChk->isChecked(), proxyTicked);
+        QCOMPARE(run.form->UsingLANChk()->isChecked(), lan == QLatin1String("1"));
+        QCOMPARE(run.form->ProxyChk()->isEnabled(), proxyEnabled);
+        QCOMPARE(run.form->ProxyChk()->isChecked(), proxyTicked);
         // Start-up clears the box but does not rewrite the stored option, nor asks for a proxy.
         QCOMPARE(Stored(QStringLiteral("UseProxy")), useProxy);
         QCOMPARE(Stored(QStringLiteral("LAN")), lan);
@@ -122,15 +122,15 @@ private Q_SLOTS:
         SaveAppSetting(QStringLiteral("ProxyName"), QStringLiteral("cache.local"));
         SaveAppSetting(QStringLiteral("ProxyPort"), QStringLiteral("3128.6"));
         Run run;
-        QVERIFY(run.form->Do3DChartChk->isChecked());
-        QCOMPARE(run.form->MyChart->ChartType(), TrafficChart::kType3D);
-        QVERIFY(run.form->AutoUnloadChk->isChecked());
+        QVERIFY(run.form->Do3DChartChk()->isChecked());
+        QCOMPARE(run.form->MyChart()->ChartType(), TrafficChart::kType3D);
+        QVERIFY(run.form->AutoUnloadChk()->isChecked());
         QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("1"));
         QCOMPARE(run.state.ProxyHost, QStringLiteral("cache.local"));
         QCOMPARE(run.state.ProxyPortNumber, 3129);
 
-        run.form->Do3DChartChk->setChecked(false);
-        QCOMPARE(run.form->MyChart->ChartType(), TrafficChart::kType2D);
+        run.form->Do3DChartChk()->setChecked(false);
+        QCOMPARE(run.form->MyChart()->ChartType(), TrafficChart::kType2D);
         QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("0"));
     }
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
         Run run(commandLine);
         QCOMPARE(run.state.AutostartRun, autostart);
         QCOMPARE(run.form->isVisible(), !autostart);
-        QCOMPARE(run.form->Btn(0)->isEnabled(), !password.isEmpty());
+        QCOMPARE(run.form->Btn(CheckButton)->isEnabled(), !password.isEmpty());
     }
 
     void outdatedInternetComponentsEndTheProgram()
@@ -193,9 +193,9 @@ private Q_SLOTS:
             Form1& form = *run.form;
             form.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            form.PropTB[3]->setFocus();
-            form.PropTB[3]->insert(QStringLiteral("päß"));
-            form.PropTB[0]->setFocus(); // focus moves to another control of the window
+            form.PropTB(PasswordField)->setFocus();
+            form.PropTB(PasswordField)->insert(QStringLiteral("päß"));
+            form.PropTB(DomainField)->setFocus(); // focus moves to another control of the window
             const QString stored = ReadIniValue(
                 QStringLiteral("common"), QStringLiteral("3"), QStringLiteral("<none>"), IniPath());
             QCOMPARE(stored.size(), 4 * 6);
@@ -203,23 +203,23 @@ private Q_SLOTS:
             QCOMPARE(ScrambleText(stored, false), QStringLiteral("päß"));
 
             // Leaving the empty domain field stores the key group alone and keeps "Prüfen" off.
-            form.PropTB[2]->setFocus();
+            form.PropTB(LoginField)->setFocus();
             QCOMPARE(
                 ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
                     .size(),
                 6);
-            QVERIFY(!form.Btn(0)->isEnabled());
+            QVERIFY(!form.Btn(CheckButton)->isEnabled());
 
             // Leaving a field unchanged validates it again: a fresh key each time.
-            form.PropTB[3]->setFocus();
-            form.PropTB[1]->setFocus();
+            form.PropTB(PasswordField)->setFocus();
+            form.PropTB(LimitField)->setFocus();
             const QString again
                 = ReadIniValue(QStringLiteral("common"), QStringLiteral("3"), QString(), IniPath());
             QVERIFY(again != stored);
             QCOMPARE(ScrambleText(again, false), QStringLiteral("päß"));
         }
         Run next;
-        QCOMPARE(next.form->PropTB[3]->text(), QStringLiteral("päß"));
+        QCOMPARE(next.form->PropTB(PasswordField)->text(), QStringLiteral("päß"));
     }
 
     void fieldThatCannotBeStoredSaysSo()
@@ -229,13 +229,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QFile(dir.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly));
         run.state.IniFile = dir.filePath(QStringLiteral("datei/Quorvane.INI"));
-        run.form->PropTB[0]->setText(QStringLiteral("example.org"));
-        run.form->PropTB_Validate(0);
-        QCOMPARE(run.form->StatusDisplay->text(),
+        run.form->PropTB(DomainField)->setText(QStringLiteral("example.org"));
+        run.form->PropTB_Validate(DomainField);
+        QCOMPARE(run.form->StatusDisplay()->text(),
             QStringLiteral(" Einstellung konnte nicht gespeichert werden"));
 
         run.state.IniFile = IniPath();
-        run.form->PropTB_Validate(0);
+        run.form->PropTB_Validate(DomainField);
         QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
                      .isEmpty(),
             false);
@@ -247,14 +247,14 @@ private Q_SLOTS:
         Form1& form = *run.form;
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QList<size_t> order = {3, 0, 2};
-        for (const size_t index : order) {
-            QVERIFY(!form.Btn(0)->isEnabled());
-            form.PropTB[index]->setFocus();
-            form.PropTB[index]->setText(QStringLiteral("x"));
-            form.UsingLANChk->setFocus();
+        const QList<FieldIndex> order = {PasswordField, DomainField, LoginField};
+        for (const FieldIndex index : order) {
+            QVERIFY(!form.Btn(CheckButton)->isEnabled());
+            form.PropTB(index)->setFocus();
+            form.PropTB(index)->setText(QStringLiteral("x"));
+            form.UsingLANChk()->setFocus();
         }
-        QVERIFY(form.Btn(0)->isEnabled());
+        QVERIFY(form.Btn(CheckButton)->isEnabled());
     }
 
     void losingActivationDoesNotValidate()
@@ -263,8 +263,8 @@ private Q_SLOTS:
         Form1& form = *run.form;
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.PropTB[0]->setFocus();
-        form.PropTB[0]->setText(QStringLiteral("example.org"));
+        form.PropTB(DomainField)->setFocus();
+        form.PropTB(DomainField)->setText(QStringLiteral("example.org"));
         QWidget other;
         other.show();
         other.activateWindow();
@@ -278,19 +278,19 @@ private Q_SLOTS:
     {
         Run run;
         Form1& form = *run.form;
-        form.UsingLANChk->setChecked(true);
+        form.UsingLANChk()->setChecked(true);
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("1"));
-        QVERIFY(form.ProxyChk->isEnabled());
+        QVERIFY(form.ProxyChk()->isEnabled());
         QVERIFY(InputCount(run.prompts) == 0);
 
-        form.ProxyChk->setChecked(true); // the dialog is cancelled
+        form.ProxyChk()->setChecked(true); // the dialog is cancelled
         QCOMPARE(InputCount(run.prompts), 1);
-        QVERIFY(form.ProxyChk->isChecked());
+        QVERIFY(form.ProxyChk()->isChecked());
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("1"));
 
-        form.UsingLANChk->setChecked(false);
-        QVERIFY(!form.ProxyChk->isChecked());
-        QVERIFY(!form.ProxyChk->isEnabled());
+        form.UsingLANChk()->setChecked(false);
+        QVERIFY(!form.ProxyChk()->isChecked());
+        QVERIFY(!form.ProxyChk()->isEnabled());
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("0"));
         QCOMPARE(InputCount(run.prompts), 1);
@@ -304,9 +304,9 @@ private Q_SLOTS:
             + QStringLiteral("/autostart/Quorvane.desktop");
         {
             Run run;
-            QVERIFY(!run.form->AutoStartChk->isChecked());
+            QVERIFY(!run.form->AutoStartChk()->isChecked());
             QVERIFY(!QFile::exists(entry));
-            run.form->AutoStartChk->setChecked(true);
+            run.form->AutoStartChk()->setChecked(true);
             QVERIFY(AutostartExists(kProductName, false, false));
             QVERIFY(FileBytes(entry).contains("/AUTOSTART"));
         }
@@ -319,10 +319,10 @@ private Q_SLOTS:
         entryFile.close();
         {
             Run run;
-            QVERIFY(run.form->AutoStartChk->isChecked());
+            QVERIFY(run.form->AutoStartChk()->isChecked());
             QCOMPARE(FileBytes(entry), written);
             QCOMPARE(QFileInfo(entry).lastModified().date(), QDate(2020, 1, 1));
-            run.form->AutoStartChk->setChecked(false);
+            run.form->AutoStartChk()->setChecked(false);
             QVERIFY(!QFile::exists(entry));
         }
     }
@@ -332,7 +332,7 @@ private Q_SLOTS:
         StoreFields(QStringLiteral("example.org"), QStringLiteral("web1"), QStringLiteral("pw"));
         Run run(QStringLiteral("/AUTOSTART"));
         run.form->ShowWindow();
-        run.form->Btn(1)->click();
+        run.form->Btn(HideButton)->click();
         QVERIFY(!run.form->isVisible());
         QVERIFY(run.state.AutostartRun);
     }
@@ -351,8 +351,8 @@ private Q_SLOTS:
         if (size.isValid())
             form.resize(size);
         QCoreApplication::processEvents();
-        const QRect label = form.Label1->geometry();
-        const QRect layer = form.Layer->rect();
+        const QRect label = form.Label1()->geometry();
+        const QRect layer = form.Layer()->rect();
         QVERIFY(qAbs(label.center().x() - layer.center().x()) <= 1);
         QVERIFY(qAbs(label.center().y() - layer.center().y()) <= 1);
     }
@@ -371,17 +371,17 @@ private Q_SLOTS:
         QFETCH(bool, maker);
         Run run;
         Form1& form = *run.form;
-        form.Image1->show();
-        form.Image2->show();
-        const QRect makerRect = form.Image1->geometry();
+        form.Image1()->show();
+        form.Image2()->show();
+        const QRect makerRect = form.Image1()->geometry();
         // Late in the evening versus early in the morning: calendar days count, not 24 h.
         const QDateTime now(QDate(2026, 12, 12), QTime(0, 30));
         const QDateTime fileTime(now.date().addDays(-days), QTime(23, 50));
         form.ChooseBanner(fileTime, now);
-        QCOMPARE(form.Image1->isVisibleTo(&form), maker);
-        QCOMPARE(form.Image2->isVisibleTo(&form), !maker);
+        QCOMPARE(form.Image1()->isVisibleTo(&form), maker);
+        QCOMPARE(form.Image2()->isVisibleTo(&form), !maker);
         if (!maker)
-            QCOMPARE(form.Image2->geometry(), makerRect);
+            QCOMPARE(form.Image2()->geometry(), makerRect);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/desktop_presence.h"
 #include "ui/form1.h"
 #include "ui/info_form.h"
 #include "ui/program_end.h"
@@ -78,12 +79,12 @@ private Q_SLOTS:
         ServeStalled();
         Run run {QString()};
         run.probe.GoOnline(QStringLiteral("Mein Provider"));
-        run.form->Btn(0)->click();
-        QCOMPARE(run.form->StatusDisplay->text(), QStringLiteral(" Starte Anfrage an Server..."));
+        run.form->Btn(CheckButton)->click();
+        QCOMPARE(run.form->StatusDisplay()->text(), QStringLiteral(" Starte Anfrage an Server..."));
         run.Ticks(29);
-        QCOMPARE(run.form->StatusDisplay->text(), QStringLiteral(" Starte Anfrage an Server..."));
+        QCOMPARE(run.form->StatusDisplay()->text(), QStringLiteral(" Starte Anfrage an Server..."));
         run.Ticks(1); // the 30th tick after the start blanks the status line
-        QCOMPARE(run.form->StatusDisplay->text(), QStringLiteral(" "));
+        QCOMPARE(run.form->StatusDisplay()->text(), QStringLiteral(" "));
         QVERIFY(!run.state.StatusTimerActive);
         run.Ticks(10);
         QCOMPARE(run.probe.QueryCount(), 0);
@@ -125,7 +126,7 @@ private Q_SLOTS:
         run.Ticks(3);
         QTRY_VERIFY(!run.state.AutostartRun); // the successful check ends the autostart run
         QCOMPARE(Requests(), 1);
-        QCOMPARE(run.form->MyChart->Rows().size(), 3);
+        QCOMPARE(run.form->MyChart()->Rows().size(), 3);
         // No warning was due and "Autostop" is off: the window stays hidden, the program runs.
         QVERIFY(!run.form->isVisible());
         QVERIFY(!run.form->IsUnloaded());
@@ -195,7 +196,7 @@ private Q_SLOTS:
         Serve(CannedReply::Page(WorkedExample()));
         Run run(QStringLiteral("/AUTOSTART"));
         run.Ticks(3);
-        run.form->Tray().OnActivated(QSystemTrayIcon::Trigger);
+        run.form->Desktop().Tray().OnActivated(QSystemTrayIcon::Trigger);
         QVERIFY(!run.state.AutostartRun);
         QVERIFY(run.form->isVisible());
         run.probe.ResetQueryCount();
@@ -221,22 +222,22 @@ private Q_SLOTS:
         QVERIFY(run.prompts.Messages()[0].text.startsWith(QStringLiteral("Warnung:")));
         QVERIFY(!unloadedBeforeWarningClosed);
         QVERIFY(run.form->IsUnloaded());
-        QVERIFY(!run.form->Tray().HasIcon(0));
-        QVERIFY(!run.form->Ticker.isActive());
+        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(!run.form->Ticker().isActive());
     }
 
     void closeBoxHidesWithoutQuestion()
     {
         ServeStalled();
         Run run {QString()};
-        run.form->Btn(0)->click();
+        run.form->Btn(CheckButton)->click();
         QVERIFY(run.form->Query().StillExecuting());
         run.form->close(); // the close box
         QVERIFY(!run.form->isVisible());
         QVERIFY(!run.form->IsUnloaded());
         QVERIFY(run.prompts.shown.isEmpty());
         QVERIFY(run.form->Query().StillExecuting());
-        QVERIFY(run.form->Tray().HasIcon(0));
+        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
         QVERIFY(GetAppSetting(QStringLiteral("_Width"), -1) != QStringLiteral("-1"));
     }
 
@@ -244,11 +245,11 @@ private Q_SLOTS:
     {
         ServeStalled();
         Run run {QString()};
-        run.form->Btn(0)->click();
+        run.form->Btn(CheckButton)->click();
         QVERIFY(run.form->Query().StillExecuting());
 
         run.prompts.answers = {Prompts::Answer::No};
-        run.form->Btn(22)->click();
+        run.form->Btn(EndButton)->click();
         QCOMPARE(run.prompts.Messages().size(), 1);
         QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
         QCOMPARE(run.prompts.Messages()[0].icon, Prompts::Icon::Question);
@@ -256,41 +257,41 @@ private Q_SLOTS:
         QVERIFY(!run.form->IsUnloaded());
         QVERIFY(run.form->isVisible());
         QVERIFY(run.form->Query().StillExecuting());
-        QVERIFY(run.form->Tray().HasIcon(0));
+        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
 
         run.prompts.answers = {Prompts::Answer::Yes};
-        run.form->Btn(22)->click();
+        run.form->Btn(EndButton)->click();
         QVERIFY(run.form->IsUnloaded());
         QVERIFY(!run.form->Query().StillExecuting());
-        QVERIFY(!run.form->Tray().HasIcon(0));
-        QVERIFY(!run.form->Tray().IsHooked());
+        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(!run.form->Desktop().Tray().IsHooked());
     }
 
     void sessionEndAsksWhileATransferRuns()
     {
         ServeStalled();
         Run run {QString()};
-        run.form->Btn(0)->click();
+        run.form->Btn(CheckButton)->click();
         run.form->hide(); // in the notification area, as usual at logout
         run.prompts.answers = {Prompts::Answer::No};
-        QVERIFY(!run.form->SessionEnding(true));
+        QVERIFY(!run.form->Desktop().SessionEnding(true));
         QCOMPARE(run.prompts.Messages().size(), 1);
         QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
         QVERIFY(!run.form->IsUnloaded());
         QVERIFY(run.form->Query().StillExecuting());
 
         run.prompts.answers = {Prompts::Answer::Yes};
-        QVERIFY(run.form->SessionEnding(true));
+        QVERIFY(run.form->Desktop().SessionEnding(true));
         QVERIFY(run.form->IsUnloaded());
         QVERIFY(!run.form->Query().StillExecuting());
-        QVERIFY(!run.form->Tray().HasIcon(0));
+        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
     }
 
     void endWithoutTransferDoesNotAsk()
     {
         Run run {QString()};
         QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
-        run.form->Btn(22)->click();
+        run.form->Btn(EndButton)->click();
         QCOMPARE(unloaded.size(), 1);
         QVERIFY(run.prompts.shown.isEmpty());
         QVERIFY(!OtherWindowKeepsProgram(*run.form));
@@ -299,9 +300,9 @@ private Q_SLOTS:
     void openAboutDialogOutlivesTheMainWindow()
     {
         Run run {QString()};
-        run.form->Btn(20)->click();
+        run.form->Btn(InfoButton)->click();
         QVERIFY(OpenAboutDialog() != nullptr);
-        run.form->Btn(22)->click();
+        run.form->Btn(EndButton)->click();
         QVERIFY(run.form->IsUnloaded());
         QVERIFY(OtherWindowKeepsProgram(*run.form));
         OpenAboutDialog()->close();
@@ -314,21 +315,23 @@ private Q_SLOTS:
         Run run {QString()};
         Form1& form = *run.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const int chartPaneWidth = form.Frame1->width();
+        const int chartPaneWidth = form.Frame1()->width();
         form.showMinimized();
         QTRY_VERIFY(form.isMinimized());
         form.resize(form.width() + 100, form.height() + 60);
         QCoreApplication::processEvents();
-        QCOMPARE(form.Frame1->width(), chartPaneWidth);
+        QCOMPARE(form.Frame1()->width(), chartPaneWidth);
         form.showNormal();
-        QTRY_COMPARE(form.Frame1->width(), chartPaneWidth + 100);
-        QVERIFY(qAbs(form.Label1->geometry().center().x() - form.Layer->rect().center().x()) <= 1);
+        QTRY_COMPARE(form.Frame1()->width(), chartPaneWidth + 100);
+        QVERIFY(
+            qAbs(form.Label1()->geometry().center().x() - form.Layer()->rect().center().x()) <= 1);
     }
 
     void trayTooltip()
     {
         Run run {QString()};
-        QCOMPARE(run.form->Tray().ToolTip(0), QStringLiteral(" Quorvane: Klicken für Dialog ... "));
+        QCOMPARE(run.form->Desktop().Tray().ToolTip(0),
+            QStringLiteral(" Quorvane: Klicken für Dialog ... "));
     }
 };
 

@@ -17,9 +17,10 @@ private Q_SLOTS:
     {
         Form1Run::ForgetEverything();
         Form1Run run;
-        ClickableImage* banner
-            = run.form->Image1->isVisibleTo(run.form.get()) ? run.form->Image1 : run.form->Image2;
-        const bool maker = banner == run.form->Image1;
+        ClickableImage* banner = run.form->Image1()->isVisibleTo(run.form.get())
+            ? run.form->Image1()
+            : run.form->Image2();
+        const bool maker = banner == run.form->Image1();
         const QImage shot = banner->grab().toImage();
         QCOMPARE(shot.devicePixelRatio(), 2.0);
         QCOMPARE(shot.size(), banner->size() * 2);

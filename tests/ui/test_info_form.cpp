@@ -92,15 +92,18 @@ private Q_SLOTS:
         QCOMPARE(label->font().pointSizeF(), 9.75);
         QCOMPARE(label->geometry(), QRect(76, 8, 541, 361));
 
-        QCOMPARE(dialog->Btn(1)->text(),
+        QCOMPARE(dialog->Btn(InfoForm::UpdateCheckButton)->text(),
             QStringLiteral("Auf Velmorin nach neuer &Version dieser Software suchen"));
-        QCOMPARE(dialog->Btn(0)->text(), QStringLiteral("&E-Mail an Velmorin schreiben"));
-        QCOMPARE(dialog->Btn(3)->text(), QStringLiteral("&Fenster schliessen"));
-        QCOMPARE(dialog->Btn(1)->geometry(), QRect(76, 380, 177, 37));
-        QCOMPARE(dialog->Btn(0)->geometry(), QRect(432, 380, 105, 37));
-        QCOMPARE(dialog->Btn(3)->geometry(), QRect(546, 380, 75, 37));
-        QCOMPARE(dialog->Btn(1)->nextInFocusChain(), dialog->Btn(0));
-        QCOMPARE(dialog->Btn(0)->nextInFocusChain(), dialog->Btn(3));
+        QCOMPARE(dialog->Btn(InfoForm::MailButton)->text(),
+            QStringLiteral("&E-Mail an Velmorin schreiben"));
+        QCOMPARE(dialog->Btn(InfoForm::CloseButton)->text(), QStringLiteral("&Fenster schliessen"));
+        QCOMPARE(dialog->Btn(InfoForm::UpdateCheckButton)->geometry(), QRect(76, 380, 177, 37));
+        QCOMPARE(dialog->Btn(InfoForm::MailButton)->geometry(), QRect(432, 380, 105, 37));
+        QCOMPARE(dialog->Btn(InfoForm::CloseButton)->geometry(), QRect(546, 380, 75, 37));
+        QCOMPARE(dialog->Btn(InfoForm::UpdateCheckButton)->nextInFocusChain(),
+            dialog->Btn(InfoForm::MailButton));
+        QCOMPARE(dialog->Btn(InfoForm::MailButton)->nextInFocusChain(),
+            dialog->Btn(InfoForm::CloseButton));
 
         QLabel* banner = dialog->Banner();
         QCOMPARE(banner->geometry(), QRect(6, 8, 61, 409));
@@ -128,7 +131,8 @@ private Q_SLOTS:
         QApplication::setFont(desktop);
         ShowAboutDialog();
         InfoForm* dialog = OpenAboutDialog();
-        for (const int index : {0, 1, 3}) {
+        for (const InfoForm::ButtonIndex index :
+            {InfoForm::MailButton, InfoForm::UpdateCheckButton, InfoForm::CloseButton}) {
             const auto* button = qobject_cast<WrappingButton*>(dialog->Btn(index));
             QVERIFY(button);
             const QRect room = button->CaptionRect();
@@ -164,7 +168,7 @@ private Q_SLOTS:
         ShowAboutDialog();
         QPointer<InfoForm> dialog = OpenAboutDialog();
         dialog->InfoLabel()->setText(QStringLiteral("alt"));
-        QTest::mouseClick(dialog->Btn(3), Qt::LeftButton);
+        QTest::mouseClick(dialog->Btn(InfoForm::CloseButton), Qt::LeftButton);
         QVERIFY(!OpenAboutDialog());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog);
@@ -179,8 +183,8 @@ private Q_SLOTS:
         ShowAboutDialog();
         InfoForm* dialog = OpenAboutDialog();
 
-        QTest::mouseClick(dialog->Btn(0), Qt::LeftButton);
-        QTest::mouseClick(dialog->Btn(1), Qt::LeftButton);
+        QTest::mouseClick(dialog->Btn(InfoForm::MailButton), Qt::LeftButton);
+        QTest::mouseClick(dialog->Btn(InfoForm::UpdateCheckButton), Qt::LeftButton);
         QTest::mouseClick(dialog->Banner(), Qt::LeftButton);
         QCOMPARE(recorder.urls.size(), 3);
 

@@ -44,7 +44,7 @@ protected:
         if (isMinimized())
             return;
         ++passes;
-        ResizeAllControls(m_targets, 0);
+        ResizeAllControls(m_targets, kAdjustLayout);
     }
 
 private:
@@ -71,7 +71,7 @@ void TestResizeLayout::recordsIntoTags()
 {
     PaneWindow window;
     window.Targets().frame1->setProperty("Tag", QStringLiteral("something else"));
-    ResizeAllControls(window.Targets(), -1);
+    ResizeAllControls(window.Targets(), kRecordLayout);
     QCOMPARE(
         window.Targets().frame1->property("Tag").toString(), QStringLiteral("150:150:6000:5700"));
     QCOMPARE(
@@ -113,11 +113,11 @@ void TestResizeLayout::followsTheWindow()
 
     // As at start-up: recorded before the first show, so the frame arrives after the record.
     PaneWindow window;
-    ResizeAllControls(window.Targets(), -1);
+    ResizeAllControls(window.Targets(), kRecordLayout);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.frameGeometry().size() != window.size()); // the frame does count here
-    ResizeAllControls(window.Targets(), 0);
+    ResizeAllControls(window.Targets(), kAdjustLayout);
     QCOMPARE(window.Controls(), kDesigned);
 
     window.resize(requested);
@@ -125,7 +125,7 @@ void TestResizeLayout::followsTheWindow()
     QTRY_COMPARE(window.Controls(), controls);
 
     // Another pass at the same size changes nothing.
-    ResizeAllControls(window.Targets(), 0);
+    ResizeAllControls(window.Targets(), kAdjustLayout);
     QCOMPARE(window.size(), result);
     QCOMPARE(window.Controls(), controls);
 }
@@ -133,7 +133,7 @@ void TestResizeLayout::followsTheWindow()
 void TestResizeLayout::minimizedWindowIsLeftAlone()
 {
     PaneWindow window;
-    ResizeAllControls(window.Targets(), -1);
+    ResizeAllControls(window.Targets(), kRecordLayout);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.resize(640, 420);
@@ -142,7 +142,7 @@ void TestResizeLayout::minimizedWindowIsLeftAlone()
     window.setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(window.isMinimized());
     window.Targets().frame3->move(0, 0);
-    ResizeAllControls(window.Targets(), 0);
+    ResizeAllControls(window.Targets(), kAdjustLayout);
     QCOMPARE(window.Targets().frame3->geometry(), QRect(0, 0, 170, 120));
 }
 
@@ -151,13 +151,13 @@ void TestResizeLayout::noRecordsNoPass()
     PaneWindow window;
     window.resize(300, 200);
     QCOMPARE(window.size(), QSize(300, 200));
-    ResizeAllControls(window.Targets(), 0);
+    ResizeAllControls(window.Targets(), kAdjustLayout);
     QCOMPARE(window.Controls(), kDesigned);
 
     ResizeTargets incomplete = window.Targets();
     incomplete.chart = nullptr;
-    ResizeAllControls(incomplete, -1);
-    ResizeAllControls(incomplete, 0);
+    ResizeAllControls(incomplete, kRecordLayout);
+    ResizeAllControls(incomplete, kAdjustLayout);
     QVERIFY(!window.property("Tag").isValid());
 }
 

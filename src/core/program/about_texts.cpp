@@ -17,7 +17,7 @@ QString AboutCaption()
 
 QString AboutInfoText()
 {
-    return kProduct + ProgramVersionText(256) + QStringLiteral(" –") + QLatin1Char(' ')
+    return kProduct + ProgramVersionText(kVersionLetter) + QStringLiteral(" –") + QLatin1Char(' ')
         + QStringLiteral("kontrolliert den Traffic auf Ihrer Site bei 1&1") + QStringLiteral("\n\n")
         + QStringLiteral("Verbesserungsvorschläge sind mir immer gern willkommen. Weitere "
                          "interessante Tools und Infos finden Sie auf meiner Web-Site unter ")
@@ -28,7 +28,7 @@ QString SupportMailLink(const QString& osName, const QString& osVersion)
 {
     return QStringLiteral("mailto:") + QStringLiteral(QUORVANE_SUPPORT_MAIL)
         + QStringLiteral("?subject=") + QStringLiteral("Ihre Software ") + kProduct
-        + ProgramVersionText(256) + QStringLiteral(" unter ") + osName + QLatin1Char(' ')
+        + ProgramVersionText(kVersionLetter) + QStringLiteral(" unter ") + osName + QLatin1Char(' ')
         + osVersion;
 }
 
@@ -36,7 +36,7 @@ QString UpdateCheckAddress(const QString& windowsVersion)
 {
     const QString address = FormatPlaceholders(
         QStringLiteral(QUORVANE_MAKER_SITE) + QStringLiteral("/?find_update&app=%1&ver=%2&win=%3"),
-        {kProduct, ProgramVersionText(1), windowsVersion});
+        {kProduct, ProgramVersionText(kVersionBare), windowsVersion});
     return address.toLower();
 }
 

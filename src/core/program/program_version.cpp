@@ -3,7 +3,7 @@
 QString ProgramVersionText(quint32 flags, const ProgramVersion& version)
 {
     QString revisionPart;
-    if ((flags & 256) == 0) {
+    if ((flags & kVersionLetter) == 0) {
         revisionPart = QLatin1Char('.') + QString::number(version.revision);
     } else if (version.revision >= 100) {
         // revision / 100 rounded half to even, in whole numbers: 150 and 250 both give "b".
@@ -15,7 +15,7 @@ QString ProgramVersionText(quint32 flags, const ProgramVersion& version)
     }
     const QString text = QString::number(version.major) + QLatin1Char('.')
         + QString::number(version.minor) + revisionPart;
-    if ((flags & 0xFF) == 1)
+    if ((flags & 0xFF) == kVersionBare)
         return text;
     return QStringLiteral(" (V") + text + QLatin1Char(')');
 }

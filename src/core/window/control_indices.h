@@ -8,3 +8,7 @@ enum ButtonIndex {
     HelpButton = 21, // "&Hilfe"
     EndButton = 22, // "&Ende"
 };
+
+// Every command button, in the design's order.
+inline constexpr ButtonIndex kCommandButtons[]
+    = {CheckButton, HideButton, InfoButton, HelpButton, EndButton};

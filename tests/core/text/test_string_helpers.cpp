@@ -157,8 +157,8 @@ void TestStringHelpers::programVersionText()
 
 void TestStringHelpers::versionComesFromTheBuild()
 {
-    QCOMPARE(ProgramVersionText(1), QStringLiteral("1.0.342"));
-    QCOMPARE(ProgramVersionText(256), QStringLiteral(" (V1.0c)"));
+    QCOMPARE(ProgramVersionText(kVersionBare), QStringLiteral("1.0.342"));
+    QCOMPARE(ProgramVersionText(kVersionLetter), QStringLiteral(" (V1.0c)"));
 }
 
 QUORVANE_TEST_MAIN(TestStringHelpers, QCoreApplication)

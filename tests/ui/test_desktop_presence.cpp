@@ -5,6 +5,7 @@
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
+#include "ui/desktop_presence.h"
 #include "ui/tray_icon.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ const QString kPassword = QStringLiteral("geheim");
 
 // The window on desktops as they are: with or without a notification area, and at the end of
 // the session.
-class TestForm1Desktop : public QObject
+class TestDesktopPresence : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +37,7 @@ class TestForm1Desktop : public QObject
     static void SetTray(Form1Run& run, bool available)
     {
         run.trayAvailable = available;
-        run.form->Tray().SetAvailabilityCheck([&run] { return run.trayAvailable; });
+        run.form->Desktop().Tray().SetAvailabilityCheck([&run] { return run.trayAvailable; });
     }
 
 private Q_SLOTS:
@@ -63,7 +64,7 @@ private Q_SLOTS:
         Form1Run run(
             how == QLatin1String("autostart") ? QStringLiteral("/AUTOSTART") : QString(), false);
         if (how == QLatin1String("button"))
-            run.form->Btn(1)->click();
+            run.form->Btn(HideButton)->click();
         else if (how == QLatin1String("close"))
             run.form->close();
         // Still on screen, minimized to the task bar, and still running.
@@ -79,10 +80,10 @@ private Q_SLOTS:
         QTRY_VERIFY(run.form->isMinimized());
         SetTray(run, true); // the panel has started
         QVERIFY(!run.form->isVisible());
-        QVERIFY(run.form->Tray().HasIcon(0));
+        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
         QVERIFY(run.state.AutostartRun); // still waiting to check by itself
 
-        run.form->TrayIconAction();
+        run.form->Desktop().TrayIconAction();
         QVERIFY(run.form->isVisible());
         QTRY_VERIFY(!run.form->isMinimized());
         QVERIFY(!run.state.AutostartRun);
@@ -101,7 +102,7 @@ private Q_SLOTS:
     void trayGoingAwayLeavesAWayBack()
     {
         Form1Run run;
-        run.form->Btn(1)->click();
+        run.form->Btn(HideButton)->click();
         QVERIFY(!run.form->isVisible());
         SetTray(run, false);
         QVERIFY(run.form->isVisible());
@@ -112,32 +113,32 @@ private Q_SLOTS:
     {
         ServeStalled();
         Form1Run run;
-        run.form->Btn(0)->click();
+        run.form->Btn(CheckButton)->click();
         QVERIFY(run.form->Query().StillExecuting());
         run.form->move(40, 60);
 
         // No: the logout is to be cancelled.
         run.prompts.answers = {Prompts::Answer::No};
-        QVERIFY(!run.form->AskBeforeSessionEnd(true));
+        QVERIFY(!run.form->Desktop().AskBeforeSessionEnd(true));
         // Yes, a checkpoint, or a logout that is cancelled later: nothing has ended yet.
         run.prompts.answers = {Prompts::Answer::Yes};
-        QVERIFY(run.form->AskBeforeSessionEnd(true));
+        QVERIFY(run.form->Desktop().AskBeforeSessionEnd(true));
         QCOMPARE(run.prompts.Messages().size(), 2);
         QVERIFY(!run.form->IsUnloaded());
         QVERIFY(run.form->Query().StillExecuting());
-        QVERIFY(run.form->Tray().HasIcon(0));
+        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
         QCOMPARE(StoredSetting(Setting::Left), QString::number(run.form->frameGeometry().x() * 15));
 
         // The application really quits: unloaded without a further question.
         run.form->move(80, 90);
-        run.form->ApplicationQuitting();
+        run.form->Desktop().ApplicationQuitting();
         QCOMPARE(run.prompts.Messages().size(), 2);
         QVERIFY(run.form->IsUnloaded());
         QVERIFY(!run.form->Query().StillExecuting());
-        QVERIFY(!run.form->Tray().HasIcon(0));
+        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
         QCOMPARE(StoredSetting(Setting::Left), QString::number(run.form->frameGeometry().x() * 15));
     }
 };
 
-QUORVANE_TEST_MAIN(TestForm1Desktop, QApplication)
-#include "test_form1_desktop.moc"
+QUORVANE_TEST_MAIN(TestDesktopPresence, QApplication)
+#include "test_desktop_presence.moc"
