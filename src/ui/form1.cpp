@@ -13,6 +13,7 @@
 #include "ui/startup_loader.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
+#include "ui/window_password.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,7 +71,8 @@ QCheckBox* OptionBox(QWidget* parent, const QString& caption, const QRect& geome
 
 } // namespace
 
-Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe, QWidget* parent)
+Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe, Keyring& keyring,
+    QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_prompts(prompts)
@@ -92,6 +94,10 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });
     m_desktop = new DesktopPresence(*this, m_state);
+    m_password = new WindowPassword(
+        keyring, *m_propTB[DomainField], *m_propTB[LoginField], *m_propTB[PasswordField], this);
+    connect(m_password, &WindowPassword::Status, this, &Form1::ShowStatus);
+    connect(m_password, &WindowPassword::Loaded, this, &Form1::PasswordLoaded);
     ConnectHandlers();
     // The ticker runs from the moment the window exists until it is unloaded.
     m_ticker.setInterval(500);

@@ -13,6 +13,7 @@
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop_presence.h"
 #include "ui/form1.h"
+#include "ui/window_password.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -83,6 +84,8 @@ void StartupLoader::ReadFields()
     m_state.IniFile = IniFilePath();
     for (int i = 0; i < kFieldCount; ++i)
         m_window.PropTB(FieldIndex(i))->setText(StoredField(i, m_state.IniFile));
+    // Answers from the event loop: the field fills when the keyring has answered.
+    m_window.Password().Load(m_state.IniFile);
     m_window.Btn(CheckButton)->setEnabled(m_window.CredentialsComplete());
 }
 

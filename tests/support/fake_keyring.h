@@ -9,13 +9,15 @@
 #include <optional>
 
 // A keyring in memory: entries by key, a trouble that makes it unavailable, and a record of
-// the calls ("write kunde@www.example.org"). Answers from the event loop, as the real one does.
+// the calls ("write kunde@www.example.org"). Answers from the event loop, as the real one does,
+// after delayMs (a keyring that takes its time; the real one answers within 2 s).
 class FakeKeyring : public Keyring
 {
 public:
     QMap<QString, QString> entries;
     std::optional<KeyringTrouble> trouble;
     QStringList calls;
+    int delayMs = 0;
     // Runs when a write arrives, before the keyring holds it.
     std::function<void()> onWrite;
 
@@ -49,6 +51,14 @@ private:
     void Answer(QObject* context, Reply reply, const KeyringAnswer& answer)
     {
         const KeyringAnswer given = trouble ? KeyringAnswer::Unavailable(*trouble) : answer;
-        QTimer::singleShot(0, context, [reply = std::move(reply), given] { reply(given); });
+        QTimer::singleShot(delayMs, context, [reply = std::move(reply), given] { reply(given); });
     }
 };
+
+// A session without a keyring: the password stays in the INI, as it always did.
+inline FakeKeyring NoKeyring()
+{
+    FakeKeyring keyring;
+    keyring.trouble = KeyringTrouble::NoSessionBus;
+    return keyring;
+}
