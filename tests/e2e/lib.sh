@@ -1,7 +1,8 @@
 # Set-up shared by the end-to-end tests; sourced after `set -euo pipefail`, by the session
 # scripts run on a screen too. Every failure must say what failed.
 #
-#   e2e_begin [PROGRAM]       work folder $work with its own home; the program at $work/app/quorvane
+#   e2e_begin [PROGRAM]       work folder $work with its own home and no session bus; the program
+#                             at $work/app/quorvane
 #   e2e_serve SERVER PAGE     loopback demo server that stores credentials in $work/app/Quorvane.INI
 #   e2e_screen WxHxD CMD...   runs CMD on a virtual screen of its own
 #   wait_for TENTHS CMD...    waits up to TENTHS tenths of a second for CMD to succeed
@@ -37,6 +38,9 @@ e2e_begin() {
     [ $# -eq 0 ] || cp "$1" "$work/app/quorvane"
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    # No session bus unless the test starts one (dbus-run-session): the program never reaches
+    # the keyring of the desktop the tests run on.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/run/no-bus
     unset QT_QPA_PLATFORM
 }
 
