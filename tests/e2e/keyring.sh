@@ -11,7 +11,7 @@ program=$1 demo_server=$2 page=$3 check=$4
 
 . "$(dirname "$0")/lib.sh"
 
-for tool in dbus-run-session gnome-keyring-daemon secret-tool openbox xdotool; do
+for tool in dbus-run-session dbus-send gnome-keyring-daemon secret-tool openbox xdotool; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
