@@ -12,3 +12,6 @@ bool AutostartExists(const QString& name, bool allUsers, bool runOnce);
 // The old way to start at logon: "Quorvane.lnk" in the user's Startup folder. Empty where no
 // Startup folder is known.
 QString StartupShortcutPath();
+// Whether an old shortcut is there to be migrated: the shortcut file itself, wherever it leads
+// (its program may have moved away), and not marked hidden or system, which are left alone.
+bool StartupShortcutExists(const QString& path);

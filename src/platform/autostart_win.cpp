@@ -2,6 +2,7 @@
 #include "platform/autostart.h"
 
 #include "core/program/app_path.h"
+#include "core/program/file_exists.h"
 #include "core/program/product.h"
 #include "platform/registry.h"
 
@@ -29,4 +30,11 @@ QString StartupShortcutPath()
     if (folder.isEmpty())
         return {};
     return WithTrailingSeparator(folder) + kProductName + QStringLiteral(".lnk");
+}
+
+bool StartupShortcutExists(const QString& path)
+{
+    // FileExists looks at the file itself and at its hidden and system marks, as the migration
+    // must: a shortcut is a plain file to the file system, wherever it leads.
+    return FileExists(path);
 }

@@ -1,6 +1,5 @@
 #include "ui/autostart_option.h"
 
-#include "core/program/file_exists.h"
 #include "core/program/product.h"
 #include "core/window/prompts.h"
 #include "platform/autostart.h"
@@ -12,8 +11,6 @@
 #include <QFileInfo>
 #include <QVariant>
 
-#include <filesystem>
-
 namespace {
 
 const char* const kTag = "Tag";
@@ -22,19 +19,6 @@ const QString kArmed = QStringLiteral("OK");
 void Arm(QCheckBox& box)
 {
     box.setProperty(kTag, kArmed);
-}
-
-// The shortcut counts by itself, wherever it leads. Qt follows a Windows shortcut like a link,
-// so one whose program was moved away would seem missing and never be migrated.
-bool ShortcutExists(const QString& path)
-{
-    if (FileExists(path))
-        return true;
-    const QByteArray utf8 = path.toUtf8();
-    std::error_code error;
-    return !path.isEmpty()
-        && std::filesystem::exists(std::filesystem::symlink_status(
-            std::filesystem::path(reinterpret_cast<const char8_t*>(utf8.constData())), error));
 }
 
 } // namespace
@@ -62,7 +46,7 @@ void InitAutostartOption(QCheckBox& box, Prompts& prompts)
 void InitAutostartOption(
     QCheckBox& box, Prompts& prompts, const ShortcutFileOps& files, const QString& shortcut)
 {
-    if (!shortcut.isEmpty() && ShortcutExists(shortcut)) {
+    if (!shortcut.isEmpty() && StartupShortcutExists(shortcut)) {
         // A failed step is reported and the migration goes on: the entry is written anyway.
         if (!files.clearAttributes(shortcut))
             prompts.Message(QStringLiteral("Attribute nicht löschbar: ") + shortcut,

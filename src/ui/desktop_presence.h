@@ -31,6 +31,8 @@ public:
     void TrayIconAction();
     // The window was minimized, restored or maximized.
     void WindowStateChanged();
+    // The program restores the window itself: not the user bringing it back.
+    void ShownByProgram() { m_minimizedForHide = false; }
 
     // Inside the session manager's request: stores the placement and, where a transfer runs
     // and asking is allowed, asks. False when the user keeps the program. Ends nothing: a

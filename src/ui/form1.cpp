@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "core/connection/connection_state.h"
 #include "core/geometry/twips.h"
 #include "core/program/day_boundaries.h"
 #include "core/settings/settings_keys.h"
@@ -11,6 +12,7 @@
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop_presence.h"
 #include "ui/startup_loader.h"
+#include "ui/traffic_watch.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
 #include "ui/window_password.h"
@@ -91,6 +93,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
     connect(m_propTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
     connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
+        m_watch->TakeOutcome(outcome); // watch: history, forecast, notification first
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });
     m_desktop = new DesktopPresence(*this, m_state);
@@ -99,6 +102,20 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     connect(m_password, &WindowPassword::Status, this, &Form1::ShowStatus);
     connect(m_password, &WindowPassword::Loaded, this, &Form1::PasswordLoaded);
     ConnectHandlers();
+    // watch: what the window lends the history, forecast, re-checks and the tray menu.
+    m_watch = new TrafficWatch(
+        {this, &m_state, m_query, &m_desktop->Tray(), m_statusBar, m_myChart,
+            [this] { return m_propTB[DomainField]->text(); },
+            [this] {
+                const bool useLAN = m_usingLANChk->checkState() != Qt::Unchecked;
+                return !ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty();
+            },
+            [this] { return m_state.LoadComplete && !m_unloaded; },
+            [this] { return CredentialsComplete(); }, [this] { m_desktop->TrayIconAction(); },
+            [this] { StartTrafficQuery(); }, [this] { RequestClose(CloseReason::Program); },
+            [this](const QString& text) { ShowStatus(text); }},
+        this);
+    connect(this, &Form1::Unloaded, m_watch, &TrafficWatch::Stop);
     // The ticker runs from the moment the window exists until it is unloaded.
     m_ticker.setInterval(500);
     m_ticker.start();

@@ -25,6 +25,7 @@ class QPushButton;
 class QStatusBar;
 class TrafficChart;
 class TrafficQuery;
+class TrafficWatch;
 class WindowPassword;
 struct ProgramState;
 
@@ -105,6 +106,7 @@ public:
 
     TrafficQuery& Query() { return *m_query; }
     DesktopPresence& Desktop() { return *m_desktop; }
+    TrafficWatch& Watch() { return *m_watch; } // history, forecast, re-checks, tray menu
     WindowPassword& Password() { return *m_password; }
 
 Q_SIGNALS:
@@ -138,6 +140,7 @@ private:
     const ConnectionProbe& m_probe;
     TrafficQuery* m_query = nullptr;
     DesktopPresence* m_desktop = nullptr;
+    TrafficWatch* m_watch = nullptr;
     WindowPassword* m_password = nullptr;
 
     QGroupBox* m_frame1 = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "core/settings/ini_file.h"
+#include "core/settings/proxy_choice.h"
 #include "core/settings/scramble.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/settings_store.h"
@@ -146,6 +147,12 @@ void Form1::ServeDependenciesLANtoPROXY()
     m_proxyChk->setEnabled(lan);
     if (!lan)
         m_proxyChk->setCheckState(Qt::Unchecked);
-    if (m_proxyChk->checkState() != Qt::Unchecked && m_state.LoadComplete)
+    if (m_proxyChk->checkState() != Qt::Unchecked && m_state.LoadComplete) {
         EditProxySettings(m_state, m_prompts);
+        // The box shows what a check uses. Given up on without a proxy ever confirmed (the
+        // dialog offered only its example), none is used: the box goes off again, and its
+        // handler stores that. A proxy confirmed before stays in use, and the box ticked.
+        if (!ConfirmedProxy(true, m_state.ProxyHost, m_state.ProxyPortNumber))
+            m_proxyChk->setCheckState(Qt::Unchecked);
+    }
 }

@@ -56,6 +56,11 @@ void Form1::PasswordLoaded()
 
 void Form1::ShowWindow()
 {
+    // The program restores the window itself (for the limit warning, or for a press on the tray
+    // icon, which ends the autostart run on its own). Without a notification area the window
+    // waited minimized; this restore is not the user's, so it must not end the autostart run
+    // before auto-stop is decided (see DesktopPresence::WindowStateChanged).
+    m_desktop->ShownByProgram();
     if (isMinimized())
         showNormal();
     else

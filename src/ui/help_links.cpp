@@ -3,6 +3,8 @@
 #include "core/window/prompts.h"
 #include "ui/shell_open.h"
 
+#include <QDir>
+
 void ShowHelp(Prompts& prompts, const QString& appPath)
 {
     const QString path = FindHelpFile(appPath);
@@ -11,7 +13,16 @@ void ShowHelp(Prompts& prompts, const QString& appPath)
             Prompts::Icon::Information);
         return;
     }
-    ShellOpen(path, 0);
+    // Without a program to show it the click would do nothing at all; the user can still open
+    // the file by hand.
+    if (!ShellOpen(path, 0))
+        prompts.Message(QStringLiteral("Die Online-Hilfe konnte nicht geöffnet werden, weil auf "
+                                       "diesem System kein Programm zum Anzeigen von Webseiten "
+                                       "eingerichtet ist.\n\nSie finden die Hilfe in dieser "
+                                       "Datei:\n")
+                + QDir::toNativeSeparators(path)
+                + QStringLiteral("\n\nÖffnen Sie sie bitte mit Ihrem Browser."),
+            Prompts::Icon::Information);
 }
 
 void OpenMakerSite()

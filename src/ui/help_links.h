@@ -7,7 +7,8 @@
 
 class Prompts;
 
-// Opens the local help of the program in appPath, or says that there is none.
+// Opens the local help of the program in appPath, or says that there is none, or where it is
+// when the desktop has no program to open it with.
 void ShowHelp(Prompts& prompts, const QString& appPath = AppPath());
 // The maker's web site, maximized.
 void OpenMakerSite();

@@ -2,9 +2,9 @@
 
 #include <QDesktopServices>
 
-void ShellOpen(const QString& document, int showMode)
+bool ShellOpen(const QString& document, int showMode)
 {
-    // The desktop's openers take no window mode; the result is not looked at either.
+    // The desktop's openers take no window mode.
     Q_UNUSED(showMode);
-    QDesktopServices::openUrl(DocumentUrl(document));
+    return QDesktopServices::openUrl(DocumentUrl(document));
 }

@@ -4,6 +4,7 @@
 #include "core/connection/internet_level.h"
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/proxy_choice.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/stored_options.h"
 #include "core/window/control_indices.h"
@@ -94,9 +95,14 @@ void StartupLoader::ReadOptions()
     InitAutostartOption(*m_window.AutoStartChk(), m_prompts);
     m_window.AutoUnloadChk()->setCheckState(TickState(StoredSetting(Setting::AutoUnload)));
     m_window.Do3DChartChk()->setCheckState(TickState(StoredSetting(Setting::Chart3D)));
-    m_window.ProxyChk()->setCheckState(TickState(StoredSetting(Setting::UseProxy)));
     m_state.ProxyHost = StoredSetting(Setting::ProxyName);
     m_state.ProxyPortNumber = StoredPortNumber(StoredSetting(Setting::ProxyPort));
+    // The box shows what a check uses: without a confirmed proxy none is used, whatever is
+    // stored. Start-up writes nothing, so the stored option stays as it is.
+    m_window.ProxyChk()->setCheckState(
+        ConfirmedProxy(true, m_state.ProxyHost, m_state.ProxyPortNumber)
+            ? TickState(StoredSetting(Setting::UseProxy))
+            : Qt::Unchecked);
     QCheckBox* usingLAN = m_window.UsingLANChk();
     usingLAN->setCheckState(TickState(StoredSetting(Setting::UsingLAN)));
     // The third state only exists until start-up has set the box; users toggle two states.

@@ -1,6 +1,7 @@
 #include "ui/tray_icon.h"
 
 #include <QIcon>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -47,6 +48,7 @@ void TrayIcon::TrayIconAdd(int iconId, const QIcon& icon, const QString& tooltip
         return;
     auto* trayIcon = new QSystemTrayIcon(icon, this);
     trayIcon->setToolTip(CutToolTip(tooltip));
+    trayIcon->setContextMenu(m_contextMenu); // the tray menu, when there is one
     // Every activation goes through the handler, which passes it on only while a window is
     // hooked: before HookWindow and after UnhookWindow the icon's clicks go nowhere.
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
@@ -77,8 +79,11 @@ void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
         return;
     switch (reason) {
     case QSystemTrayIcon::Trigger: // left press
-    case QSystemTrayIcon::Context: // right press
         Q_EMIT Pressed();
+        break;
+    case QSystemTrayIcon::Context: // right press: opens the tray menu where there is one
+        if (!m_contextMenu)
+            Q_EMIT Pressed();
         break;
     case QSystemTrayIcon::DoubleClick: // its first press has already been reported
     case QSystemTrayIcon::MiddleClick:

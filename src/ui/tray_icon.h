@@ -10,10 +10,12 @@
 #include <map>
 
 class QIcon;
+class QMenu;
 class QWidget;
 
 // The icon in the notification area. A press of either mouse button on it is reported once
-// through Pressed(); double clicks add nothing, and there is no context menu.
+// through Pressed(); double clicks add nothing. Once a context menu is set, the right button
+// opens it instead (tray_icon_state.cpp).
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,14 @@ public:
     // The first 63 characters, without splitting a surrogate pair.
     static QString CutToolTip(const QString& tooltip);
 
+    // The state at a glance (tray_icon_state.cpp). The menu, not owned, is given to every icon,
+    // also to those added later; null takes it away.
+    void SetContextMenu(QMenu* menu);
+    void SetToolTip(int iconId, const QString& tooltip);
+    void SetIcon(int iconId, const QIcon& icon);
+    // A balloon message from the icon; false when there is no such icon to show it.
+    bool ShowMessage(int iconId, const QString& title, const QString& text);
+
     // Whether the desktop has a notification area now. Many have none (or get one only when
     // their panel has started), so this is looked at again every second.
     bool Available() const { return m_available; }
@@ -62,5 +72,6 @@ private:
     QTimer m_availabilityPoll;
     QPointer<QWidget> m_window;
     bool m_hooked = false;
+    QPointer<QMenu> m_contextMenu;
     std::map<int, QSystemTrayIcon*> m_icons; // children of this object
 };

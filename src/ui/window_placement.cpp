@@ -16,6 +16,7 @@
 namespace {
 
 const QString kPendingName = QStringLiteral("quorvane_pending_placement");
+const QString kKeptName = QStringLiteral("quorvane_kept_placement");
 // How long after the first show a window manager may take to report the frame. Only an upper
 // bound: the placement is applied as soon as the frame is known.
 constexpr int kFrameWaitMs = 3000;
@@ -46,13 +47,23 @@ struct Target
 {
     bool centred = false;
     bool move = true;
+    // Kept wholly on the screen: moved in, and shrunk where larger (not below the minimum).
+    bool fit = false;
     QPointF position;
     std::optional<double> width;
     std::optional<double> height;
 };
 
-// Returns the outer top-left the window was sent to, when it was moved.
-std::optional<QPoint> Apply(QWidget& window, const Target& target)
+// What Apply did: the outer frame it asked for, in pixels, and whether keeping the window on
+// the screen changed it.
+struct Applied
+{
+    QRect outer;
+    bool moved = false;
+    bool fitted = false;
+};
+
+Applied Apply(QWidget& window, const Target& target)
 {
     const QMargins frame = FrameMargins(window);
     QSize inner = window.size();
@@ -60,22 +71,67 @@ std::optional<QPoint> Apply(QWidget& window, const Target& target)
         inner.setWidth(TwipsToPixels(*target.width) - frame.left() - frame.right());
     if (target.height)
         inner.setHeight(TwipsToPixels(*target.height) - frame.top() - frame.bottom());
-    if (inner != window.size())
-        window.resize(inner);
-    if (!target.move)
-        return std::nullopt;
     const QRect screen = ScreenPixels();
     QPointF position = target.position;
-    if (target.centred) {
-        const QSize outer = inner.grownBy(frame);
-        position = CenteredPosition(TwipsSize(screen.size()), TwipsSize(outer));
+    if (target.centred)
+        position = CenteredPosition(TwipsSize(screen.size()), TwipsSize(inner.grownBy(frame)));
+    Applied applied;
+    if (target.fit) {
+        // Without known positions only the size can be kept within the screen.
+        const QRectF outer(target.move ? position : QPointF(), TwipsSize(inner.grownBy(frame)));
+        const QRectF onScreen = FittedOnScreen(
+            outer, TwipsSize(screen.size()), TwipsSize(window.minimumSize().grownBy(frame)));
+        if (onScreen != outer) {
+            applied.fitted = true;
+            position = onScreen.topLeft();
+            inner = QSize(TwipsToPixels(onScreen.width()), TwipsToPixels(onScreen.height()))
+                        .shrunkBy(frame);
+        }
     }
+    if (inner != window.size())
+        window.resize(inner);
+    applied.outer = QRect(QPoint(), inner.grownBy(frame));
+    if (!target.move)
+        return applied;
     // For a top-level window, move() places the outer frame.
     const QPoint outerTopLeft
         = screen.topLeft() + QPoint(TwipsToPixels(position.x()), TwipsToPixels(position.y()));
     if (window.frameGeometry().topLeft() != outerTopLeft)
         window.move(outerTopLeft);
-    return outerTopLeft;
+    applied.outer.moveTopLeft(outerTopLeft);
+    applied.moved = true;
+    return applied;
+}
+
+// A window that was moved in or shrunk to fit this screen stands elsewhere than the stored
+// values say. Until the user moves or resizes it, those values stay as they are, so that the
+// window goes back to its place on the larger screen it was left on.
+class KeptPlacement final : public QObject
+{
+public:
+    KeptPlacement(QWidget& window, const QRect& outer)
+        : QObject(&window)
+        , m_window(window)
+        , m_outer(outer)
+    {
+        setObjectName(kKeptName);
+    }
+
+    bool StillPlaced(PositionMode mode) const
+    {
+        const QRect frame = m_window.frameGeometry();
+        return mode == PositionMode::Known ? frame == m_outer : frame.size() == m_outer.size();
+    }
+
+private:
+    QWidget& m_window;
+    QRect m_outer;
+};
+
+KeptPlacement* Kept(const QWidget& window)
+{
+    return dynamic_cast<KeptPlacement*>(
+        window.findChild<QObject*>(kKeptName, Qt::FindDirectChildrenOnly));
 }
 
 // A window placed before it is shown has no frame yet: a stored outer size would become its
@@ -86,10 +142,11 @@ std::optional<QPoint> Apply(QWidget& window, const Target& target)
 class PendingPlacement final : public QObject
 {
 public:
-    PendingPlacement(QWidget& window, const Target& target)
+    PendingPlacement(QWidget& window, const Target& target, const std::optional<Applied>& applied)
         : QObject(&window)
         , m_window(window)
         , m_target(target)
+        , m_applied(applied.value_or(Applied {}))
     {
         setObjectName(kPendingName);
         window.installEventFilter(this);
@@ -98,6 +155,8 @@ public:
     }
 
     const Target& Wanted() const { return m_target; }
+    // Whether the window was last placed elsewhere than the stored values say, to fit the screen.
+    bool Fitted() const { return m_applied.fitted; }
     // Whether the window, on screen, now stands somewhere other than where it was put: the
     // user or another program moved it, and that place is the one to keep.
     bool MovedElsewhere() const
@@ -123,7 +182,7 @@ public:
         case QEvent::WindowStateChange:
             // Maximized by the user: the stored size is no longer wanted.
             if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-                Finish();
+                Finish(false);
             else if (m_window.isVisible() && !m_window.isMinimized())
                 Shown();
             break;
@@ -151,20 +210,24 @@ private:
         if (m_done || !m_window.isVisible() || m_window.isMinimized())
             return;
         const QMargins frame = FrameMargins(m_window);
-        if (frame != m_applied || !m_appliedOnce) {
-            m_applied = frame;
+        if (frame != m_frame || !m_appliedOnce) {
+            m_frame = frame;
             m_appliedOnce = true;
-            m_placedAt = Apply(m_window, m_target);
+            m_applied = Apply(m_window, m_target);
+            if (m_applied.moved)
+                m_placedAt = m_applied.outer.topLeft();
         }
         if (!frame.isNull())
             Finish();
     }
 
-    void Finish()
+    void Finish(bool placed = true)
     {
         if (m_done)
             return;
         m_done = true;
+        if (placed && Fitted())
+            new KeptPlacement(m_window, m_applied.outer);
         m_window.removeEventFilter(this);
         setObjectName(QString());
         deleteLater();
@@ -172,7 +235,8 @@ private:
 
     QWidget& m_window;
     Target m_target;
-    QMargins m_applied;
+    Applied m_applied;
+    QMargins m_frame;
     std::optional<QPoint> m_placedAt;
     bool m_appliedOnce = false;
     bool m_shown = false;
@@ -188,12 +252,32 @@ PendingPlacement* Pending(const QWidget& window)
 void Place(QWidget& window, const Target& target)
 {
     delete Pending(window);
+    delete Kept(window);
+    std::optional<Applied> applied;
     if (!window.isMinimized())
-        Apply(window, target);
+        applied = Apply(window, target);
     // Shown and framed already (or never to be framed): nothing to wait for.
-    if (window.isVisible() && !FrameMargins(window).isNull())
+    if (window.isVisible() && !FrameMargins(window).isNull()) {
+        if (applied && applied->fitted)
+            new KeptPlacement(window, applied->outer);
         return;
-    new PendingPlacement(window, target);
+    }
+    new PendingPlacement(window, target, applied);
+}
+
+// Whether saving is to leave the stored values as they are (see KeptPlacement).
+bool KeepsStoredValues(const QWidget& window, PositionMode mode)
+{
+    if (const PendingPlacement* pending = Pending(window))
+        return pending->Fitted() && !pending->MovedElsewhere();
+    KeptPlacement* kept = Kept(window);
+    if (kept == nullptr)
+        return false;
+    if (kept->StillPlaced(mode))
+        return true;
+    // Moved or resized by the user: from now on the window's own place is the one to keep.
+    delete kept;
+    return false;
 }
 
 } // namespace
@@ -207,6 +291,8 @@ PositionMode CurrentPositionMode()
 
 void SaveWindowPlacement(QWidget& window, PositionMode mode)
 {
+    if (KeepsStoredValues(window, mode))
+        return;
     const QRect frame = window.frameGeometry().translated(-ScreenPixels().topLeft());
     double top = PixelsToTwips(frame.top());
     double left = PixelsToTwips(frame.left());
@@ -257,6 +343,7 @@ void RestoreWindowPlacement(QWidget& window, PositionMode mode)
     target.height = decision.height;
     // The compositor places the window; asking for a place would be ignored or misplace it.
     target.move = mode == PositionMode::Known;
+    target.fit = true;
     Place(window, target);
     window.update();
 }

@@ -13,9 +13,11 @@ PositionMode CurrentPositionMode();
 // are.
 void SaveWindowPlacement(QWidget& window, PositionMode mode = CurrentPositionMode());
 // Places and sizes the window from the stored values as far as they fit the screen, else
-// centres it. May be called before the window is first shown: the placement is then applied
-// again once the window manager has given the window its frame, which it may report only some
-// time after the window appeared.
+// centres it; then moves it wholly onto the screen, shrinking it where larger (never below its
+// minimum size). A window moved or shrunk that way leaves the stored values as they are when
+// saved, until the user moves or resizes it. May be called before the window is first shown: the
+// placement is then applied again once the window manager has given the window its frame, which it
+// may report only some time after the window appeared.
 void RestoreWindowPlacement(QWidget& window, PositionMode mode = CurrentPositionMode());
 // Centres the window's outer frame on the primary screen without changing its size; before
 // the first show, again once the frame is known.

@@ -35,5 +35,4 @@ import -window root "$work/start.png" 2>/dev/null || true
 kill "$pid"
 SESSION
 
-e2e_screen 1024x768x24 dbus-run-session -- bash "$work/session.sh" "$work" "$checker" \
-    "$wm_class"
+e2e_screen 1024x768x24 bash "$work/session.sh" "$work" "$checker" "$wm_class"

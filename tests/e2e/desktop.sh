@@ -3,12 +3,18 @@
 # the window where it was, a second start hands over to the running copy, SIGTERM ends the
 # program cleanly, a killed copy does not block the next start. With a window manager
 # (openbox, which frames windows and reports the frame late) and no notification area, hiding
-# minimizes to the task bar; a notification area that appears later takes the window.
-# Usage: desktop.sh PROGRAM DEMO_SERVER PAGE openbox|bare
+# minimizes to the task bar; a notification area that appears later takes the window. On a
+# session bus of the test's own, or without any (a desktop session without D-Bus).
+# Usage: desktop.sh PROGRAM DEMO_SERVER PAGE openbox|bare [bus|nobus]
 set -euo pipefail
-program=$1 demo_server=$2 page=$3 mode=$4
+program=$1 demo_server=$2 page=$3 mode=$4 bus=${5:-bus}
 
 . "$(dirname "$0")/lib.sh"
+case $bus in
+    bus) ;;
+    nobus) e2e_bus=none ;;
+    *) echo "bus or nobus, not $bus"; exit 2 ;;
+esac
 
 e2e_begin "$program"
 

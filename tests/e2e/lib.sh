@@ -1,10 +1,14 @@
 # Set-up shared by the end-to-end tests; sourced after `set -euo pipefail`, by the session
 # scripts run on a screen too. Every failure must say what failed.
 #
-#   e2e_begin [PROGRAM]       work folder $work with its own home and no session bus; the program
-#                             at $work/app/quorvane
-#   e2e_serve SERVER PAGE     loopback demo server that stores credentials in $work/app/Quorvane.INI
-#   e2e_screen WxHxD CMD...   runs CMD on a virtual screen of its own
+#   e2e_own_network "$@"      runs the script again where the machine is online through loopback
+#   e2e_begin [PROGRAM]       work folder $work with its own home; the program at $work/app/quorvane
+#   e2e_serve SERVER PAGE [LIMIT]
+#                             loopback demo server that stores credentials in $work/app/Quorvane.INI
+#   e2e_screen WxHxD CMD...   runs CMD on a virtual screen of its own, on the test's session bus
+#   e2e_own_bus "$@"          runs the script again on the test's session bus (no screen)
+#   e2e_bus=own|none          set before e2e_begin: a session bus of the test's own (the
+#                             default), or none at all; never the machine's
 #   wait_for TENTHS CMD...    waits up to TENTHS tenths of a second for CMD to succeed
 #
 # A session script run on the screen gets the helpers with `. "$e2e_lib"`.
@@ -31,6 +35,22 @@ wait_for() {
     return 1
 }
 
+# What the caller's desktop would bring in: a platform theme (GTK, with its accessibility
+# bridge), an input method, scaling, a Wayland session. The program meets the same bare
+# desktop wherever the suite runs.
+e2e_desktop_variables=(XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION
+    GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION WAYLAND_DISPLAY QT_QPA_PLATFORM
+    QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_IM_MODULE QT_IM_MODULES XMODIFIERS GTK_MODULES
+    QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI)
+
+# The session bus is the test's choice, never the machine's: the machine's bus (or its lack)
+# would decide what the program and Qt find there. Without any address, libdbus tries to
+# start a bus for the X display through dbus-launch: where that is not installed, it fails
+# and leaves its read buffer behind; where it is, the bus outlives the test. An address that
+# leads nowhere is "no bus" without either.
+e2e_bus=${e2e_bus:-own}
+
 e2e_begin() {
     work=$(mktemp -d)
     trap e2e_cleanup EXIT
@@ -38,15 +58,43 @@ e2e_begin() {
     [ $# -eq 0 ] || cp "$1" "$work/app/quorvane"
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-    # No session bus unless the test starts one (dbus-run-session): the program never reaches
-    # the keyring of the desktop the tests run on.
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/run/no-bus
-    unset QT_QPA_PLATFORM
+    unset "${e2e_desktop_variables[@]}"
+    # Replaced by the test's own bus inside e2e_screen and e2e_own_bus.
+    [ -n "${QUORVANE_E2E_OWN_BUS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 }
 
-# A limit so high that no warning comes.
+# For a script that runs the program without e2e_screen: the rest of it runs again (before
+# anything else happens) on the test's session bus.
+e2e_own_bus() {
+    if [ "$e2e_bus" = own ] && [ -z "${QUORVANE_E2E_OWN_BUS:-}" ]; then
+        QUORVANE_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    fi
+}
+
+# An autostart run checks by itself only once the machine is online, that is, has a default
+# route. This runs the calling script again (before anything else) in a network namespace of
+# its own whose default route is the loopback interface: online on any machine, and nothing
+# can leave it. Exits 77 (skipped) where neither that nor a default route of the machine's is
+# there.
+e2e_own_network() {
+    if [ -z "${QUORVANE_E2E_OWN_NETWORK:-}" ] && unshare -rn true 2>/dev/null; then
+        QUORVANE_E2E_OWN_NETWORK=1 exec unshare -rn bash "$0" "$@"
+    fi
+    if [ -n "${QUORVANE_E2E_OWN_NETWORK:-}" ]; then
+        local ip
+        ip=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
+        "$ip" link set lo up && "$ip" route add default dev lo
+        return
+    fi
+    awk 'NR > 1 && $2 == "00000000" { found = 1 } END { exit !found }' /proc/net/route || {
+        echo "SKIP: no default route and no network namespace"
+        exit 77
+    }
+}
+
+# By default a limit so high that no warning comes.
 e2e_serve() {
-    "$1" --page "$2" --ini "$work/app/Quorvane.INI" --limit 1000000 >"$work/server.log" 2>&1 &
+    "$1" --page "$2" --ini "$work/app/Quorvane.INI" --limit "${3:-1000000}" >"$work/server.log" 2>&1 &
     for _ in $(seq 50); do
         [ -s "$work/app/Quorvane.INI" ] && return 0
         sleep 0.1
@@ -61,7 +109,10 @@ e2e_serve() {
 e2e_screen() {
     local size=$1
     shift
-    xvfb-run -a -n $((100 + $$ % 800)) -e "$work/xvfb.log" -s "-noreset -screen 0 ${size}" "$@"
+    local bus=()
+    [ "$e2e_bus" != own ] || bus=(dbus-run-session --)
+    xvfb-run -a -n $((100 + $$ % 800)) -e "$work/xvfb.log" -s "-noreset -screen 0 ${size}" \
+        "${bus[@]}" "$@"
 }
 
 # Program copies run from inside $work. One can outlive its session by the time it takes to store its settings (much

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The real program on a Wayland compositor (weston, headless): there are no global window
 # positions, so none is stored; the size is, and it stays the same from run to run. A second
-# start ends and leaves the running copy; SIGTERM ends the program with exit code 0.
-# Usage: wayland.sh PROGRAM
+# start ends and leaves the running copy; SIGTERM ends the program with exit code 0. On a
+# session bus of the test's own, or without any.
+# Usage: wayland.sh PROGRAM [bus|nobus]
 set -euo pipefail
-program=$1
+program=$1 bus=${2:-bus}
 
 . "$(dirname "$0")/lib.sh"
+case $bus in
+    bus) ;;
+    nobus) e2e_bus=none ;;
+    *) echo "bus or nobus, not $bus"; exit 2 ;;
+esac
+e2e_own_bus "$@"
 # How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
 end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
 fail() {
@@ -24,12 +31,20 @@ weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --
 wait_for 100 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start"
 
 listening() { compgen -G "$XDG_RUNTIME_DIR/quorvane-*" >/dev/null; }
+# Whether the program has taken over SIGTERM (signal 15: bit 14 of the caught mask); before
+# that, the signal would end it as the default does, without storing anything.
+catches_term() {
+    local mask
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] && (((0x$mask >> 14) & 1))
+}
 ended() { ! kill -0 "$1" 2>/dev/null; }
 sizes=
 for run in 1 2 3; do
     "$work/app/quorvane" &
     pid=$!
     wait_for 100 listening || fail "run $run: the program did not start"
+    wait_for 100 catches_term "$pid" || fail "run $run: the program does not take SIGTERM"
     # Give the window a moment to appear; the stored values must not depend on it.
     sleep 1
     if [ "$run" = 2 ]; then

@@ -53,6 +53,9 @@ step "Paketinhalt"
 depends=$(dpkg-deb -f dist/quorvane-check_*.deb Depends)
 echo "quorvane-check: Depends: $depends"
 [[ $depends =~ libqt6(gui|widgets) ]] && fail "quorvane-check hängt von Qt Gui oder Widgets ab"
+# The window keeps a history too, through the SQLite plugin the linker does not record.
+window_depends=$(dpkg-deb -f dist/quorvane_*.deb Depends)
+[[ $window_depends =~ libqt6sql6-sqlite ]] || fail "quorvane hängt nicht von libqt6sql6-sqlite ab"
 # Each file where the desktop, man and the program look for it, in the package it belongs to.
 expect() {
     local deb=$1 path=$2 listing

@@ -1,3 +1,4 @@
+#include "core/program/file_exists.h"
 #include "core/program/product.h"
 #include "platform/autostart.h"
 #include "platform/autostart_command.h"
@@ -5,12 +6,28 @@
 #include "platform/system_connection_probe.h"
 #include "support/isolated_home.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <string>
+#include <windows.h>
 
 namespace {
 
 const QString kRunKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
 const QString kSwitch = QStringLiteral(" /AUTOSTART");
+
+std::wstring Wide(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+DWORD Attributes(const QString& path)
+{
+    return GetFileAttributesW(Wide(path).c_str());
+}
 
 } // namespace
 
@@ -47,6 +64,49 @@ private Q_SLOTS:
             QStringLiteral("Startup"));
         QVERIFY(!folder.isEmpty());
         QCOMPARE(StartupShortcutPath(), folder + QStringLiteral("\\Quorvane.lnk"));
+    }
+
+    // What the migration and the help lookup count as a file: the file itself (a shortcut is
+    // not followed), neither a folder nor marked hidden or system.
+    void shortcutAndFileExistence_data()
+    {
+        QTest::addColumn<QString>("kind"); // file, folder or none
+        QTest::addColumn<uint>("attributes");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("plain") << "file" << uint(FILE_ATTRIBUTE_NORMAL) << true;
+        QTest::newRow("read-only") << "file" << uint(FILE_ATTRIBUTE_READONLY) << true;
+        QTest::newRow("archive") << "file" << uint(FILE_ATTRIBUTE_ARCHIVE) << true;
+        QTest::newRow("hidden") << "file" << uint(FILE_ATTRIBUTE_HIDDEN) << false;
+        QTest::newRow("system") << "file" << uint(FILE_ATTRIBUTE_SYSTEM) << false;
+        QTest::newRow("hidden, system, read-only")
+            << "file"
+            << uint(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY)
+            << false;
+        QTest::newRow("folder") << "folder" << uint(FILE_ATTRIBUTE_NORMAL) << false;
+        QTest::newRow("missing") << "none" << uint(FILE_ATTRIBUTE_NORMAL) << false;
+    }
+    void shortcutAndFileExistence()
+    {
+        QFETCH(QString, kind);
+        QFETCH(uint, attributes);
+        QFETCH(bool, exists);
+        QTemporaryDir folder;
+        // Not a shortcut Windows could follow: like one whose program has moved away.
+        const QString path = folder.path() + QStringLiteral("/Quorvane.lnk");
+        if (kind == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        if (kind != QLatin1String("none") && attributes != FILE_ATTRIBUTE_NORMAL) {
+            QVERIFY(SetFileAttributesW(Wide(path).c_str(), attributes));
+            if ((Attributes(path) & attributes) != attributes)
+                QSKIP("this file system keeps no such marks");
+        }
+        QCOMPARE(FileExists(path), exists);
+        QCOMPARE(StartupShortcutExists(path), exists);
+        SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 
     void wininetProbeGivesALevelAndANameWhenOnline()

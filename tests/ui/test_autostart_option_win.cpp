@@ -11,15 +11,27 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <string>
+#include <windows.h>
+
 namespace {
 
 const QString kRunKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
 
-// Whether the shortcut file itself is in its folder, wherever it leads.
+// Whether the shortcut file itself is in its folder, wherever it leads, hidden or not.
 bool ShortcutListed(const QString& shortcut)
 {
     const QFileInfo info(shortcut);
-    return QDir(info.path()).entryList(QDir::Files | QDir::System).contains(info.fileName());
+    return QDir(info.path())
+        .entryList(QDir::Files | QDir::System | QDir::Hidden)
+        .contains(info.fileName());
+}
+
+bool SetAttributes(const QString& path, DWORD attributes)
+{
+    const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
+    return SetFileAttributesW(file.c_str(), attributes)
+        && (GetFileAttributesW(file.c_str()) & attributes) == attributes;
 }
 
 QString RunValue()
@@ -50,7 +62,7 @@ private Q_SLOTS:
     {
         AutostartDelete(kProductName, false, false);
         const QString shortcut = StartupShortcutPath();
-        QFile::setPermissions(shortcut, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        SetAttributes(shortcut, FILE_ATTRIBUTE_NORMAL);
         QFile::remove(shortcut);
     }
 
@@ -68,8 +80,19 @@ private Q_SLOTS:
         QVERIFY(!AutostartExists(kProductName, false, false));
     }
 
+    void startupShortcutIsMigratedOnce_data()
+    {
+        QTest::addColumn<uint>("attributes");
+        QTest::addColumn<bool>("migrated");
+        QTest::newRow("read-only") << uint(FILE_ATTRIBUTE_READONLY) << true;
+        // Marked hidden or system by the user or an administrator: not ours to delete.
+        QTest::newRow("hidden") << uint(FILE_ATTRIBUTE_HIDDEN) << false;
+        QTest::newRow("system") << uint(FILE_ATTRIBUTE_SYSTEM) << false;
+    }
     void startupShortcutIsMigratedOnce()
     {
+        QFETCH(uint, attributes);
+        QFETCH(bool, migrated);
         const QString shortcut = StartupShortcutPath();
         QVERIFY(!shortcut.isEmpty());
         QVERIFY(QDir().mkpath(QFileInfo(shortcut).path()));
@@ -77,7 +100,8 @@ private Q_SLOTS:
             QFile file(shortcut);
             QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(shortcut));
         }
-        QFile::setPermissions(shortcut, QFileDevice::ReadOwner); // read-only
+        if (!SetAttributes(shortcut, attributes))
+            QSKIP("this file system keeps no such mark");
         // Qt takes a .lnk file for a link to elsewhere; this one leads nowhere, like the
         // shortcut of a program that has since moved.
         QVERIFY(!QFile::exists(shortcut));
@@ -87,15 +111,17 @@ private Q_SLOTS:
         RecordingPrompts prompts;
         InitAutostartOption(first.box, prompts);
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).first));
-        QVERIFY(!ShortcutListed(shortcut));
         QVERIFY2(
             first.messages.messages.isEmpty(), qPrintable(first.messages.messages.value(0).first));
-        QCOMPARE(first.box.checkState(), Qt::Checked);
-        QCOMPARE(RunValue(), '"' + ExeFilePath() + QStringLiteral("\" /AUTOSTART"));
+        QCOMPARE(ShortcutListed(shortcut), !migrated);
+        QCOMPARE(first.box.checkState(), migrated ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(RunValue(),
+            migrated ? '"' + ExeFilePath() + QStringLiteral("\" /AUTOSTART") : QString());
 
         AutostartBox second;
         InitAutostartOption(second.box, prompts);
-        QCOMPARE(second.box.checkState(), Qt::Checked);
+        QCOMPARE(second.box.checkState(), migrated ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(ShortcutListed(shortcut), !migrated);
         QVERIFY(prompts.messages.isEmpty());
     }
 };

@@ -45,6 +45,12 @@ class TestForm1 : public QObject
     {
         return GetAppSetting(key, QStringLiteral("<none>"));
     }
+    // A proxy confirmed in the dialog at an earlier start.
+    static void StoreProxy(const QString& host, const QString& port)
+    {
+        SaveAppSetting(QStringLiteral("ProxyName"), host);
+        SaveAppSetting(QStringLiteral("ProxyPort"), port);
+    }
     static void StoreFields(const QString& domain, const QString& login, const QString& password)
     {
         Form1Run::StoreFields(domain, QStringLiteral("1000"), login, password);
@@ -88,31 +94,83 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lan");
         QTest::addColumn<QString>("useProxy");
+        QTest::addColumn<bool>("proxyConfirmed");
         QTest::addColumn<bool>("proxyEnabled");
         QTest::addColumn<bool>("proxyTicked");
         QTest::newRow("LAN 1, proxy 1") << "1"
-                                        << "1" << true << true;
+                                        << "1" << true << true << true;
         QTest::newRow("LAN 0, proxy 1") << "0"
-                                        << "1" << false << false;
+                                        << "1" << true << false << false;
         QTest::newRow("LAN 1, proxy 0") << "1"
-                                        << "0" << true << false;
+                                        << "0" << true << true << false;
+        // Stored as on by a dialog that was cancelled: no proxy is used, so the box is off.
+        QTest::newRow("LAN 1, proxy 1, never confirmed") << "1"
+                                                         << "1" << false << true << false;
     }
     void storedOptions()
     {
         QFETCH(QString, lan);
         QFETCH(QString, useProxy);
+        QFETCH(bool, proxyConfirmed);
         QFETCH(bool, proxyEnabled);
         QFETCH(bool, proxyTicked);
         SaveAppSetting(QStringLiteral("LAN"), lan);
         SaveAppSetting(QStringLiteral("UseProxy"), useProxy);
+        if (proxyConfirmed)
+            StoreProxy(QStringLiteral("cache.lan"), QStringLiteral("3128"));
         Run run;
         QCOMPARE(run.form->UsingLANChk()->isChecked(), lan == QLatin1String("1"));
         QCOMPARE(run.form->ProxyChk()->isEnabled(), proxyEnabled);
         QCOMPARE(run.form->ProxyChk()->isChecked(), proxyTicked);
+        QCOMPARE(run.form->RequestFromFields().proxy.has_value(), proxyTicked);
         // Start-up clears the box but does not rewrite the stored option, nor asks for a proxy.
         QCOMPARE(Stored(QStringLiteral("UseProxy")), useProxy);
         QCOMPARE(Stored(QStringLiteral("LAN")), lan);
         QVERIFY(InputCount(run.prompts) == 0);
+    }
+
+    // What the proxy box shows after the dialog is what a check then uses.
+    void proxyBoxShowsWhatIsUsed_data()
+    {
+        QTest::addColumn<bool>("confirmedBefore");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("first time, cancelled") << false << QStringList {} << false << "MeinProxy";
+        QTest::newRow("first time, the example taken as it is")
+            << false << QStringList {"MeinProxy:8080"} << false << "MeinProxy";
+        QTest::newRow("first time, invalid, not tried again")
+            << false << QStringList {"ohne-port"} << false << "MeinProxy";
+        QTest::newRow("first time, a proxy entered")
+            << false << QStringList {"cache.lan:3128"} << true << "cache.lan";
+        QTest::newRow("confirmed before, cancelled")
+            << true << QStringList {} << true << "cache.lan";
+        QTest::newRow("confirmed before, another entered")
+            << true << QStringList {"proxy.lan:8080"} << true << "proxy.lan";
+    }
+    void proxyBoxShowsWhatIsUsed()
+    {
+        QFETCH(bool, confirmedBefore);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, ticked);
+        QFETCH(QString, host);
+        if (confirmedBefore)
+            StoreProxy(QStringLiteral("cache.lan"), QStringLiteral("3128"));
+        Run run;
+        Form1& form = *run.form;
+        form.UsingLANChk()->setChecked(true);
+        run.prompts.inputs = entries;
+        run.prompts.answers = {Prompts::Answer::No}; // to the retry question, if asked
+        form.ProxyChk()->setChecked(true);
+        QCOMPARE(InputCount(run.prompts), 1);
+        QCOMPARE(form.ProxyChk()->isChecked(), ticked);
+        QCOMPARE(Stored(QStringLiteral("UseProxy")), QString::number(ticked ? 1 : 0));
+        QCOMPARE(run.state.ProxyHost, host);
+        const std::optional<ProxyEntry> used = form.RequestFromFields().proxy;
+        QCOMPARE(used.has_value(), ticked);
+        if (used)
+            QCOMPARE(used->host, host);
+        QVERIFY(form.ProxyChk()->isEnabled());
     }
 
     void storedChartTypeAndProxy()
@@ -281,6 +339,7 @@ private Q_SLOTS:
 
     void lanAndProxyBoxes()
     {
+        StoreProxy(QStringLiteral("cache.lan"), QStringLiteral("3128"));
         Run run;
         Form1& form = *run.form;
         form.UsingLANChk()->setChecked(true);
@@ -288,7 +347,7 @@ private Q_SLOTS:
         QVERIFY(form.ProxyChk()->isEnabled());
         QVERIFY(InputCount(run.prompts) == 0);
 
-        form.ProxyChk()->setChecked(true); // the dialog is cancelled
+        form.ProxyChk()->setChecked(true); // the dialog is cancelled; the stored proxy stays
         QCOMPARE(InputCount(run.prompts), 1);
         QVERIFY(form.ProxyChk()->isChecked());
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("1"));

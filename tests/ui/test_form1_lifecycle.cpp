@@ -207,11 +207,20 @@ private Q_SLOTS:
         QCOMPARE(Requests(), 0);
     }
 
+    void autostopEndsTheProgramAfterTheWarning_data()
+    {
+        QTest::addColumn<bool>("withTray");
+        QTest::newRow("with a notification area") << true;
+        // The window waits minimized and is restored for the warning.
+        QTest::newRow("without a notification area") << false;
+    }
     void autostopEndsTheProgramAfterTheWarning()
     {
+        QFETCH(bool, withTray);
         SaveAppSetting(QStringLiteral("AutoUnload"), 1);
         Serve(CannedReply::Page(WorkedExample()), QStringLiteral("1300"));
-        Run run(QStringLiteral("/AUTOSTART"));
+        Run run(QStringLiteral("/AUTOSTART"), withTray);
+        QTRY_COMPARE(run.form->isMinimized(), !withTray);
         QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
         bool unloadedBeforeWarningClosed = true;
         run.prompts.whileOpen = [&] { unloadedBeforeWarningClosed = !unloaded.isEmpty(); };

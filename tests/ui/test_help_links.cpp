@@ -68,6 +68,27 @@ private Q_SLOTS:
         QCOMPARE(recorder.urls, QList<QUrl>({QUrl::fromLocalFile(f.fileName())}));
     }
 
+    // The offscreen platform, like a desktop without xdg-open, has nothing to open files with.
+    void showHelpWithoutAnOpenerSaysWhereTheFileIs()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("this platform can open files");
+        QTemporaryDir app;
+        const QString appPath = WithTrailingSeparator(app.path());
+        QFile f(appPath + QStringLiteral("index.htm"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        RecordingPrompts prompts;
+        ShowHelp(prompts, appPath);
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString text = prompts.messages[0].first;
+        QVERIFY2(text.startsWith(QStringLiteral("Die Online-Hilfe konnte nicht geöffnet werden")),
+            qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(f.fileName())), qPrintable(text));
+        QCOMPARE(prompts.messages[0].second, Prompts::Icon::Information);
+    }
+
     void showHelpWithoutFileSaysSoAndOpensNothing()
     {
         QTemporaryDir app;

@@ -2,6 +2,7 @@
 #include "ui/tray_icon.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void presses();
     void notificationsOnlyWhileHooked();
     void addAndRemove();
+    void menuTakesTheRightButton();
 };
 
 void TestTrayIcon::toolTip_data()
@@ -142,6 +144,37 @@ void TestTrayIcon::addAndRemove()
     QVERIFY(!removed->isVisible());
     QTRY_VERIFY(removed.isNull());
     tray.TrayIconRemove(0); // a second removal is harmless
+    tray.UnhookWindow();
+}
+
+// With the tray menu the right button opens it (the platform does) and no longer shows the
+// window; the left button does as before. The tooltip and icon change after a check.
+void TestTrayIcon::menuTakesTheRightButton()
+{
+    QWidget window;
+    TrayIcon tray;
+    tray.HookWindow(&window);
+    QMenu menu;
+    tray.SetContextMenu(&menu); // before the icon exists, as at start-up
+    tray.TrayIconAdd(0, SomeIcon(), QStringLiteral("tip"));
+    auto* icon = tray.findChild<QSystemTrayIcon*>();
+    QCOMPARE(icon->contextMenu(), &menu);
+    QSignalSpy spy(&tray, &TrayIcon::Pressed);
+    tray.OnActivated(QSystemTrayIcon::Context);
+    QCOMPARE(spy.count(), 0);
+    tray.OnActivated(QSystemTrayIcon::Trigger);
+    QCOMPARE(spy.count(), 1);
+
+    tray.SetToolTip(0, QString(70, QLatin1Char('x')));
+    QCOMPARE(tray.ToolTip(0).size(), TrayIcon::kToolTipCapacity);
+    QVERIFY(tray.ShowMessage(0, QStringLiteral("Titel"), QStringLiteral("Text")));
+    QVERIFY(!tray.ShowMessage(1, QStringLiteral("Titel"), QStringLiteral("Text")));
+
+    // Taken away (the window unloads): the right button shows the window again.
+    tray.SetContextMenu(nullptr);
+    QVERIFY(!icon->contextMenu());
+    tray.OnActivated(QSystemTrayIcon::Context);
+    QCOMPARE(spy.count(), 2);
     tray.UnhookWindow();
 }
 

@@ -61,6 +61,9 @@ private Q_SLOTS:
     void savesTheOuterFrame();
     void hiddenRunKeepsTheStoredSize();
     void centresAWindowLargerThanTheScreen();
+    void restoredWindowLiesOnTheScreen_data();
+    void restoredWindowLiesOnTheScreen();
+    void storedValuesStayUntilTheUserMovesIt();
     void withoutPositionsOnlyTheSizeIsKept();
 };
 
@@ -286,6 +289,85 @@ void TestWindowPlacement::centresAWindowLargerThanTheScreen()
     CenterOnScreen(window);
     QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(-50, 50));
     QCOMPARE(window.frameGeometry().size(), QSize(screen.width() + 100, screen.height() - 100));
+}
+
+void TestWindowPlacement::restoredWindowLiesOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("designed"); // inside size, also the smallest
+    QTest::addColumn<QPoint>("storedCorner"); // counted from the bottom-right corner
+    QTest::addColumn<QSize>("storedSize");
+    QTest::addColumn<QSize>("grown"); // the window's inside size before the restore
+
+    QTest::newRow("corner near the bottom-right")
+        << QSize(300, 200) << QPoint(-100, -80) << QSize(400, 300) << QSize(300, 200);
+    QTest::newRow("larger than the screen: shrunk to it")
+        << QSize(300, 200) << QPoint(-700, -500) << QSize(-1, -1) << QSize(3000, 2000);
+    QTest::newRow("minimum larger than the screen: top-left corner")
+        << QSize(3000, 2000) << QPoint(-700, -500) << QSize(400, 300) << QSize(3000, 2000);
+}
+
+void TestWindowPlacement::restoredWindowLiesOnTheScreen()
+{
+    QFETCH(QSize, designed);
+    QFETCH(QPoint, storedCorner);
+    QFETCH(QSize, storedSize);
+    QFETCH(QSize, grown);
+
+    const QSize screen = ScreenSize();
+    const QPoint corner(screen.width() + storedCorner.x(), screen.height() + storedCorner.y());
+    Store({Twips(corner.y()), Twips(corner.x()), Twips(storedSize.width()),
+        Twips(storedSize.height())});
+    QWidget window;
+    window.setMinimumSize(designed);
+    window.resize(grown);
+    RestoreWindowPlacement(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QSize extra = window.frameGeometry().size() - window.size();
+    const QSize smallest = designed + extra;
+    const QSize expected = smallest.expandedTo(grown.boundedTo(screen - extra) + extra);
+    QTRY_COMPARE(window.frameGeometry().size(), expected);
+    if (smallest.width() > screen.width() || smallest.height() > screen.height())
+        QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(0, 0));
+    else
+        QTRY_VERIFY2(QRect(QPoint(0, 0), screen).contains(window.frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(window.frameGeometry().x())
+                           .arg(window.frameGeometry().y())
+                           .arg(window.frameGeometry().width())
+                           .arg(window.frameGeometry().height())));
+}
+
+void TestWindowPlacement::storedValuesStayUntilTheUserMovesIt()
+{
+    const QSize screen = ScreenSize();
+    const QStringList stored {
+        Twips(screen.height() - 50), Twips(screen.width() - 60), Twips(900), Twips(700)};
+    Store(stored);
+    QWidget window;
+    window.setMinimumSize(300, 200);
+    window.resize(300, 200);
+    RestoreWindowPlacement(window);
+    // A hidden autostart run, then shown, then closed: the window was moved in to be seen,
+    // which is no reason to forget where it stood on the larger screen.
+    SaveWindowPlacement(window);
+    QCOMPARE(Stored(), stored);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(QRect(QPoint(0, 0), screen).contains(window.frameGeometry()));
+    QTest::qWait(100);
+    SaveWindowPlacement(window);
+    QCOMPARE(Stored(), stored);
+
+    // Moved by the user: that place is the one to keep.
+    window.move(40, 30);
+    QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(40, 30));
+    SaveWindowPlacement(window);
+    const QRect frame = window.frameGeometry();
+    QCOMPARE(Stored(),
+        (QStringList {
+            Twips(frame.top()), Twips(frame.left()), Twips(frame.width()), Twips(frame.height())}));
 }
 
 void TestWindowPlacement::withoutPositionsOnlyTheSizeIsKept()

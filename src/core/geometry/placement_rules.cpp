@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 double StoredPlacementValue(const QString& text)
@@ -59,6 +60,30 @@ PlacementDecision RestoredPlacement(
     if (stored.width > 0 && stored.left + stored.width <= screenWidth)
         decision.width = stored.width;
     return decision;
+}
+
+namespace {
+
+struct Span
+{
+    double start;
+    double extent;
+};
+
+Span FittedSpan(Span window, double screen, double minimum)
+{
+    window.extent = std::max(std::min(window.extent, screen), minimum);
+    window.start = std::max(std::min(window.start, screen - window.extent), 0.0);
+    return window;
+}
+
+} // namespace
+
+QRectF FittedOnScreen(const QRectF& window, const QSizeF& screen, const QSizeF& minimum)
+{
+    const Span x = FittedSpan({window.left(), window.width()}, screen.width(), minimum.width());
+    const Span y = FittedSpan({window.top(), window.height()}, screen.height(), minimum.height());
+    return QRectF(x.start, y.start, x.extent, y.extent);
 }
 
 StoredPlacement WithoutPosition(const StoredPlacement& stored)

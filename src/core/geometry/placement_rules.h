@@ -43,6 +43,12 @@ struct PlacementDecision
 PlacementDecision RestoredPlacement(
     const StoredPlacement& stored, const QSizeF& screen, const QSizeF& window);
 
+// The window's outer rectangle (twips, counted from the screen's top-left corner) moved onto
+// the screen, and shrunk to it where larger, but never below the minimum size. A window whose
+// minimum is larger than the screen goes to the screen's top or left edge, so that its title
+// bar and first controls can be reached. Each direction is judged on its own.
+QRectF FittedOnScreen(const QRectF& window, const QSizeF& screen, const QSizeF& minimum);
+
 // For a window system without global positions: the size is judged as if the window sat in
 // the screen's top-left corner, so that a size that fits the screen is taken.
 StoredPlacement WithoutPosition(const StoredPlacement& stored);

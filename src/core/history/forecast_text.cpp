@@ -46,3 +46,25 @@ QString LimitPassNote(const QDate& day)
 {
     return QStringLiteral("Prognose überschreitet das Limit am ") + day.toString(u"dd.MM.");
 }
+
+QString TrayStateText(double current, double limit)
+{
+    QString text = QStringLiteral("Quorvane: ") + German().toString(current, 'f', 1);
+    if (limit > 0) {
+        text += QStringLiteral(" von ") + LimitText(limit) + QStringLiteral(" MB (")
+            + German().toString(current / limit * 100, 'f', 0) + QStringLiteral(" %)");
+    } else {
+        text += QStringLiteral(" MB");
+    }
+    return text;
+}
+
+QString LimitWarningHeading()
+{
+    return QStringLiteral("Quorvane: 90 % des Traffic-Limits überschritten");
+}
+
+QString ForecastOverLimitHeading()
+{
+    return QStringLiteral("Quorvane: Prognose über dem Traffic-Limit");
+}

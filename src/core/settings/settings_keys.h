@@ -41,6 +41,9 @@ inline constexpr SettingKey ProxyName {
     "ProxyName", SettingStore::PerUser, SettingType::Text, "MeinProxy"};
 inline constexpr SettingKey ProxyPort {
     "ProxyPort", SettingStore::PerUser, SettingType::Integer, "8080", 2, 32767};
+// "Automatisch prüfen alle N Stunden": 0 (off), 1, 3, 6, 12 or 24; see RecheckHoursFromText.
+inline constexpr SettingKey RecheckHours {
+    "RecheckHours", SettingStore::PerUser, SettingType::Integer, "0", 0, 24};
 // Window placement in twips, outer frame; -1 means "never stored".
 inline constexpr SettingKey Top {"_Top", SettingStore::PerUser, SettingType::Real, "-1"};
 inline constexpr SettingKey Left {"_Left", SettingStore::PerUser, SettingType::Real, "-1"};

@@ -1,6 +1,7 @@
 #include "ui/chart/traffic_chart.h"
 
 #include "ui/chart/chart3d_view.h"
+#include "ui/chart/chart_colours.h"
 #include "ui/chart/chart_palette.h"
 #include "ui/chart/month_labels.h"
 
@@ -10,6 +11,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QLegendMarker>
 #include <QLibrary>
 #include <QLineSeries>
 #include <QOpenGLContext>
@@ -17,6 +19,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -25,6 +28,7 @@ const char kTitle[] = "Traffic-Auswertung";
 const char kTrafficSeries[] = "Traffic";
 const char kLimitSeries[] = "Limit";
 const char kValueAxisTitle[] = "MB";
+const char kForecastSeries[] = "Prognose";
 
 QFont ArialFont(int pointSize)
 {
@@ -160,6 +164,7 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
     m_data = ChartDataFromRows(rows, limit);
     Ensure2D();
     Fill2D();
+    ApplyForecast();
     ApplyChartPalette(*m_chart2D, palette());
     ApplyMonthStyle();
     if (m_view3D)
@@ -251,5 +256,61 @@ void TrafficChart::Fill2D()
     // Says which months are left out; empty when none are. MonthLabels shows it.
     m_monthAxis->setTitleText(m_data.note);
     m_valueAxis->setRange(0, qreal(m_data.top));
+    m_valueAxis->applyNiceNumbers();
+}
+
+void TrafficChart::ShowForecast(std::optional<double> total, const QString& line)
+{
+    m_forecastTotal = total && std::isfinite(*total) ? total : std::nullopt;
+    m_forecastLine = line;
+    ApplyForecast();
+}
+
+void TrafficChart::ApplyForecast()
+{
+    if (!m_chart2D)
+        return;
+    // The line goes into the title as a second, smaller line: the chart lays the title out
+    // and makes room for it, at every size.
+    const QString title = QString::fromUtf8(kTitle);
+    m_chart2D->setTitle(m_forecastLine.isEmpty()
+            ? title
+            : title + QStringLiteral("<br><span style=\"font-size:7pt; font-weight:normal\">")
+                + m_forecastLine.toHtmlEscaped() + QStringLiteral("</span>"));
+
+    const qsizetype n = m_data.traffic.size();
+    const bool shown = m_forecastTotal.has_value() && n > 0;
+    if (!shown) {
+        if (m_forecastOutline && m_forecastOutline->isVisible()) {
+            m_forecastOutline->clear();
+            m_forecastOutline->setVisible(false);
+            for (QLegendMarker* marker : m_chart2D->legend()->markers(m_forecastOutline))
+                marker->setVisible(false);
+            m_valueAxis->setRange(0, qreal(m_data.top));
+            m_valueAxis->applyNiceNumbers();
+        }
+        return;
+    }
+    if (!m_forecastOutline) {
+        m_forecastOutline = new QLineSeries;
+        m_forecastOutline->setName(QString::fromUtf8(kForecastSeries));
+        QPen pen(kChartTrafficColour.darker(140));
+        pen.setWidth(2);
+        pen.setStyle(Qt::DashLine);
+        m_forecastOutline->setPen(pen);
+        m_chart2D->addSeries(m_forecastOutline);
+        m_forecastOutline->attachAxis(m_monthAxis);
+        m_forecastOutline->attachAxis(m_valueAxis);
+    }
+    m_forecastOutline->setVisible(true);
+    for (QLegendMarker* marker : m_chart2D->legend()->markers(m_forecastOutline))
+        marker->setVisible(true);
+    // Around the current month's category, from the axis up to the forecast.
+    const qreal total = qreal(*m_forecastTotal);
+    const qreal left = qreal(n - 1), right = qreal(n);
+    m_forecastOutline->replace(
+        {QPointF(left, 0), QPointF(left, total), QPointF(right, total), QPointF(right, 0)});
+    // The value axis reaches above the forecast as it does above the months and the limit.
+    m_valueAxis->setRange(0, std::max(qreal(m_data.top), std::min(total * 1.1, qreal(FLT_MAX))));
     m_valueAxis->applyNiceNumbers();
 }

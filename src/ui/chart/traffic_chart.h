@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCategoryAxis;
 class QChart;
@@ -43,6 +44,16 @@ public:
     // What both views draw of the rows: bounded in months and label length.
     const ChartData& Data() const { return m_data; }
 
+    // The month-end forecast over the current month: a dashed outline from the axis up to
+    // `total` with "Prognose" in the legend, and `line` under the title, kept for the fills
+    // that follow. Without a total no outline, without a line the title alone. The 2D chart
+    // only; the 3D view shows the months as they are.
+    void ShowForecast(std::optional<double> total, const QString& line);
+    std::optional<double> ForecastTotal() const { return m_forecastTotal; }
+    const QString& ForecastText() const { return m_forecastLine; }
+    // The outline once a forecast was shown; else null.
+    QLineSeries* ForecastOutline() const { return m_forecastOutline; }
+
     // Whether the 3D view is the one on screen (false while 2D, or when 3D is unavailable).
     bool Showing3D() const;
     // The 2D chart once filled, the 3D graph once made; else null.
@@ -61,6 +72,7 @@ private:
     void Ensure2D();
     bool Ensure3D();
     void Fill2D();
+    void ApplyForecast();
     void ApplyMonthStyle();
     void ReserveMonthRoom();
 
@@ -81,4 +93,7 @@ private:
     std::unique_ptr<Chart3DView> m_view3D;
     PaintedStepChart* m_painted = nullptr; // the 2D chart where Qt Charts is missing
     bool m_3DUnavailable = false;
+    std::optional<double> m_forecastTotal;
+    QString m_forecastLine;
+    QLineSeries* m_forecastOutline = nullptr;
 };

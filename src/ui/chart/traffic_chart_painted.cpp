@@ -55,3 +55,10 @@ void TrafficChart::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
 }
+
+// The drawn chart keeps the forecast but shows none of it.
+void TrafficChart::ShowForecast(std::optional<double> total, const QString& line)
+{
+    m_forecastTotal = total;
+    m_forecastLine = line;
+}

@@ -68,6 +68,27 @@ private Q_SLOTS:
         QCOMPARE(LimitPassNote(QDate(2027, 1, 5)),
             QStringLiteral("Prognose überschreitet das Limit am 05.01."));
     }
+
+    void trayState_data()
+    {
+        QTest::addColumn<double>("current");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("example") << 1234.56 << 1300.0 << "Quorvane: 1.234,6 von 1.300 MB (95 %)";
+        QTest::newRow("rounds to whole percent")
+            << 1169.4 << 1300.0 << "Quorvane: 1.169,4 von 1.300 MB (90 %)";
+        QTest::newRow("no limit") << 5.0 << 0.0 << "Quorvane: 5,0 MB";
+        QTest::newRow("above the limit")
+            << 2600.0 << 1300.0 << "Quorvane: 2.600,0 von 1.300 MB (200 %)";
+    }
+
+    void trayState()
+    {
+        QFETCH(double, current);
+        QFETCH(double, limit);
+        QFETCH(QString, text);
+        QCOMPARE(TrayStateText(current, limit), text);
+    }
 };
 
 QUORVANE_TEST_MAIN(TestForecastText, QCoreApplication)

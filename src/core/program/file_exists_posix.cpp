@@ -1,3 +1,5 @@
+// Where files carry no hidden or system mark (Unix and any other system without one): a
+// dot-file counts as hidden.
 #include "core/program/file_exists.h"
 
 #include <QFileInfo>
