@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The password in the desktop's keyring, in the real program on a virtual screen with openbox.
-# With a keyring (a real gnome-keyring-daemon in a dbus-run-session of this test): the user
+# With a keyring (a real gnome-keyring-daemon on the test's own session bus): the user
 # types the password, ends the program and starts it again; the field is filled from the
 # keyring, a check goes through with it, the INI holds no password, secret-tool finds the entry
 # under the attributes the README names, and quorvane-check reads the same entry. Without a
@@ -143,7 +143,9 @@ shots
 echo "keyring e2e ($mode): passed"
 SESSION
 
-e2e_screen 1024x768x24 dbus-run-session -- bash "$work/session.sh" "$work" keyring
+# On the test's own session bus (e2e_screen), where the keyring is the one the session starts.
+e2e_screen 1024x768x24 bash "$work/session.sh" "$work" keyring
 # Without a session bus: the same, as before there was a keyring.
 cp "$work/Quorvane.INI.start" "$work/app/Quorvane.INI"
+e2e_bus=none
 e2e_screen 1024x768x24 bash "$work/session.sh" "$work" none
