@@ -4,6 +4,7 @@
 #include "core/program/product.h"
 #include "core/window/program_state.h"
 #include "keyring/keyring.h"
+#include "platform/local_peer.h"
 #include "platform/system_connection_probe.h"
 #include "ui/desktop_presence.h"
 #include "ui/form1.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QStandardPaths>
 #include <QTranslator>
 
 namespace {
@@ -49,8 +49,7 @@ QString InstanceName()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
-    return InstanceServerName(
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), user, session);
+    return InstanceServerName(PrivateSocketFolder(), user, session);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "check/check_settings.h"
 
 #include "check/check_options.h"
-#include "core/settings/ini_file.h"
+#include "core/program/product.h"
 #include "core/settings/settings_keys.h"
+#include "platform/ini_choice.h"
 #include "platform/private_file.h"
 
 #include <QFileInfo>
@@ -80,10 +81,15 @@ QString MissingIniPassword(const QString& iniFile, const KeyringItem& item, Keyr
     return QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
 }
 
-LoadedCheckSettings FromIni(
-    const QString& iniFile, bool named, const CheckPasswordReader& readPassword = {})
+bool Readable(const QString& file)
 {
-    if (!QFileInfo(iniFile).isFile() || !QFileInfo(iniFile).isReadable()) {
+    return !file.isEmpty() && QFileInfo(file).isFile() && QFileInfo(file).isReadable();
+}
+
+LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile, bool named,
+    const CheckPasswordReader& readPassword = {})
+{
+    if (!Readable(iniFile) && !Readable(sharedIniFile)) {
         return Failure(named
                 ? QStringLiteral("Die INI-Datei kann nicht gelesen werden: %1").arg(iniFile)
                 : QStringLiteral("Keine gespeicherten Einstellungen gefunden: %1 gibt es nicht. "
@@ -93,14 +99,19 @@ LoadedCheckSettings FromIni(
     }
     LoadedCheckSettings loaded;
     CheckSettings& settings = loaded.settings;
-    settings.domain = StoredField(DomainField, iniFile);
-    settings.limit = StoredField(LimitField, iniFile);
-    settings.login = StoredField(LoginField, iniFile);
-    settings.password = StoredField(PasswordField, iniFile);
+    settings.domain = StoredField(DomainField, iniFile, sharedIniFile);
+    settings.limit = StoredField(LimitField, iniFile, sharedIniFile);
+    settings.login = StoredField(LoginField, iniFile, sharedIniFile);
+    settings.password = StoredField(PasswordField, iniFile, sharedIniFile);
     if (settings.domain.isEmpty() || settings.login.isEmpty()
         || (settings.password.isEmpty() && !readPassword)) {
-        loaded.error
-            = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
+        QStringList files;
+        for (const QString& file : {sharedIniFile, iniFile}) {
+            if (Readable(file))
+                files << file;
+        }
+        loaded.error = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.")
+                           .arg(files.join(QStringLiteral(" und ")));
         return loaded;
     }
     if (!settings.password.isEmpty())
@@ -116,6 +127,50 @@ LoadedCheckSettings FromIni(
         line[0] = line[0].toUpper();
         loaded.details.append(line);
     }
+    return loaded;
+}
+
+// For -v: which INI is read and why there, never what it holds.
+QStringList IniChoiceDetails(const IniChoice& choice, const QString& appPath)
+{
+    const QString besideProgram = appPath + kIniFileName;
+    QStringList details;
+    if (!choice.shared.isEmpty()) {
+        details.append(QStringLiteral("Einstellungen aus der gemeinsamen INI-Datei %1 neben dem "
+                                      "Programm, die Sie nur lesen dürfen; darüber Ihre "
+                                      "Änderungen aus %2")
+                           .arg(choice.shared, choice.file));
+    } else if (choice.file == besideProgram) {
+        details.append(QStringLiteral("Einstellungen aus der INI-Datei %1 neben dem Programm")
+                           .arg(choice.file));
+    } else {
+        details.append(QStringLiteral("Einstellungen aus der INI-Datei %1 im Konfigurationsordner")
+                           .arg(choice.file));
+        if (choice.note.isEmpty() && !appPath.isEmpty())
+            details.append(QStringLiteral("Neben dem Programm liegt keine INI-Datei, und sein "
+                                          "Ordner ist keiner, in dem nur Sie schreiben dürfen."));
+    }
+    if (!choice.note.isEmpty())
+        details.append(choice.note);
+    return details;
+}
+
+// The INI of --ini, or the one ChooseIniFile picks, as the window would; a file passed over
+// is named in the error too, where it may be why nothing was found.
+LoadedCheckSettings FromStoredSettings(const CheckOptions& options, const QString& appPath,
+    const CheckPasswordReader& readPassword = {})
+{
+    if (!options.iniFile.isEmpty()) {
+        LoadedCheckSettings loaded = FromIni(options.iniFile, QString(), true, readPassword);
+        loaded.details.prepend(
+            QStringLiteral("Einstellungen aus der INI-Datei %1 (--ini)").arg(options.iniFile));
+        return loaded;
+    }
+    const IniChoice choice = ChooseIniFile(appPath);
+    LoadedCheckSettings loaded = FromIni(choice.file, choice.shared, false, readPassword);
+    loaded.details = IniChoiceDetails(choice, appPath) + loaded.details;
+    if (!loaded.error.isEmpty() && !choice.note.isEmpty())
+        loaded.error += QLatin1Char(' ') + choice.note;
     return loaded;
 }
 
@@ -158,10 +213,7 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
         if (settings.domain.isEmpty() || settings.login.isEmpty())
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
     } else {
-        const bool named = !options.iniFile.isEmpty();
-        const QString iniFile = named ? options.iniFile : IniFileForReading(appPath);
-        loaded = FromIni(iniFile, named, readPassword);
-        loaded.details.prepend(QStringLiteral("Einstellungen aus der INI-Datei %1").arg(iniFile));
+        loaded = FromStoredSettings(options, appPath, readPassword);
     }
     loaded.settings.proxy = StoredProxyRule();
     return loaded;
@@ -173,10 +225,8 @@ LoadedHistoryDomain LoadHistoryDomain(const CheckOptions& options, const QString
     if (options.domain) {
         loaded.domain = *options.domain;
     } else {
-        const bool named = !options.iniFile.isEmpty();
-        const QString iniFile = named ? options.iniFile : IniFileForReading(appPath);
         // A missing login or password does not matter here, a missing file or domain does.
-        const LoadedCheckSettings settings = FromIni(iniFile, named);
+        const LoadedCheckSettings settings = FromStoredSettings(options, appPath);
         loaded.domain = settings.settings.domain;
         loaded.error = settings.settings.domain.isEmpty() ? settings.error : QString();
     }

@@ -30,10 +30,10 @@ struct LoadedCheckSettings
 };
 
 // From the command line (with the password from --password-file, the environment or else the
-// keyring), from --ini, or from the INI the window uses beside appPath (with the password from
-// the INI or else the keyring). readPassword is asked only where neither a file, the
-// environment nor the INI gave a password; without it there is no keyring. Only reads: no file
-// or folder is created or changed. The proxy comes from the per-user store in every case.
+// keyring), from --ini, or from the INI the window uses (ChooseIniFile for appPath, with the
+// password from the INI or else the keyring). readPassword is asked only where neither a file,
+// the environment nor the INI gave a password; without it there is no keyring. Only reads: no
+// file or folder is created or changed. The proxy comes from the per-user store in every case.
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
     const std::optional<QString>& environmentPassword,
     const CheckPasswordReader& readPassword = {});

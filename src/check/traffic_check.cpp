@@ -78,23 +78,22 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
     }
     if (run.outcome.evaluated)
         return run;
+    // The server's words in these texts were masked where they entered them (the transfer,
+    // the status words); only the bare reason phrase below is the server's alone.
     const TransferClient& transfer = query.Transfer();
-    run.cause = WithoutPassword(CheckFailureCause({transfer.ResponseCode(),
-                                    run.outcome.failureCause, transfer.HttpStatus()}),
-        settings.password);
+    run.cause = CheckFailureCause(
+        {transfer.ResponseCode(), run.outcome.failureCause, transfer.HttpStatus()});
     // The chain behind the cause: what the transfer said, what the server answered.
     if (transfer.ResponseCode() != 0)
-        run.details.append(WithoutPassword(QStringLiteral("Übertragung: Fehler %1: %2")
-                                               .arg(transfer.ResponseCode())
-                                               .arg(transfer.ResponseInfo()),
-            settings.password));
+        run.details.append(QStringLiteral("Übertragung: Fehler %1: %2")
+                               .arg(transfer.ResponseCode())
+                               .arg(transfer.ResponseInfo()));
     if (transfer.HttpStatus() != 0)
-        run.details.append(WithoutPassword(QStringLiteral("Antwort des Servers: HTTP-Status %1 %2")
-                                               .arg(transfer.HttpStatus())
-                                               .arg(QString::fromLatin1(transfer.HttpReason())),
-            settings.password));
+        run.details.append(QStringLiteral("Antwort des Servers: HTTP-Status %1 %2")
+                               .arg(transfer.HttpStatus())
+                               .arg(MaskedServerText(
+                                   QString::fromLatin1(transfer.HttpReason()), settings.password)));
     if (!run.outcome.failureCause.isEmpty() && run.outcome.failureCause != transfer.ResponseInfo())
-        run.details.append(WithoutPassword(
-            QStringLiteral("Auswertung: ") + run.outcome.failureCause, settings.password));
+        run.details.append(QStringLiteral("Auswertung: ") + run.outcome.failureCause);
     return run;
 }

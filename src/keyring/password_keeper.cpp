@@ -30,8 +30,9 @@ void PasswordKeeper::Load(const QString& domain, const QString& login)
     Enqueue([this, item] {
         m_current = item;
         // No file named: the keyring alone (the check with its settings from the command line).
-        const QString iniPassword
-            = m_iniFile.isEmpty() ? QString() : StoredField(PasswordField, m_iniFile);
+        const QString iniPassword = m_iniFile.isEmpty()
+            ? QString()
+            : StoredField(PasswordField, m_iniFile, m_sharedIniFile);
         if (!item.IsComplete()) {
             // Nothing to name an entry by: the file is the only place to look, and to stay.
             const PasswordChoice choice
@@ -216,5 +217,5 @@ bool PasswordKeeper::WriteIniPassword(const QString& password)
     // glance that the file holds no password.
     if (password.isEmpty())
         return WriteIniValue(kIniSection, Setting::Password.Name(), QString(), m_iniFile);
-    return StoreField(PasswordField, password, m_iniFile);
+    return StoreField(PasswordField, password, m_iniFile, m_sharedIniFile);
 }

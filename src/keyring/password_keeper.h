@@ -50,6 +50,10 @@ public:
     PasswordKeeper(Keyring& keyring, const QString& iniFile, PasswordHome home, Access access,
         QObject* parent = nullptr);
 
+    // An administrator's INI read under iniFile (see ChooseIniFile): a password only there is
+    // read from it, and a change goes into iniFile.
+    void SetSharedIniFile(const QString& sharedIniFile) { m_sharedIniFile = sharedIniFile; }
+
     // Emits Loaded. With Access::Keep, a password that is not at its home is then moved there
     // and Stored follows.
     void Load(const QString& domain, const QString& login);
@@ -90,6 +94,7 @@ private:
 
     Keyring& m_keyring;
     QString m_iniFile;
+    QString m_sharedIniFile;
     PasswordHome m_home;
     Access m_access;
     std::deque<Task> m_queue;

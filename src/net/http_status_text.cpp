@@ -1,5 +1,7 @@
 #include "net/http_status_text.h"
 
+#include "net/password_mask.h"
+
 #include <iterator>
 
 namespace {
@@ -39,7 +41,7 @@ const StatusWords* Find(int status)
 
 } // namespace
 
-QString HttpStatusText(int status, const QByteArray& reason)
+QString HttpStatusText(int status, const QByteArray& reason, const QString& password)
 {
     QString text;
     if (const StatusWords* words = Find(status)) {
@@ -49,6 +51,7 @@ QString HttpStatusText(int status, const QByteArray& reason)
             if (c >= 0x20 && c < 0x7F)
                 text += QLatin1Char(c);
         }
+        text = MaskedServerText(text, password);
     }
     const QString number = QString::number(status);
     return text.isEmpty() ? number : number + QStringLiteral(" – ") + text;

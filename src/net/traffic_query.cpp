@@ -3,7 +3,6 @@
 #include "core/evaluation/limit_rule.h"
 #include "core/evaluation/page_evaluation.h"
 #include "net/http_status_text.h"
-#include "net/password_mask.h"
 #include "net/statistics_address.h"
 #include "net/transfer_client.h"
 
@@ -20,10 +19,12 @@ QString FailureText(int code, const QString& text)
 }
 
 // Why a complete response is no statistics page.
-QString PageCause(const QString& page, int status, const QByteArray& reason)
+QString PageCause(
+    const QString& page, int status, const QByteArray& reason, const QString& password)
 {
     if (status != 0 && (status < 200 || status > 299))
-        return QStringLiteral("Der Server antwortete mit %1.").arg(HttpStatusText(status, reason));
+        return QStringLiteral("Der Server antwortete mit %1.")
+            .arg(HttpStatusText(status, reason, password));
     if (page.isEmpty())
         return QStringLiteral("Der Server hat eine leere Seite geschickt.");
     return QStringLiteral("Die Seite enthält keine Web-Statistik (die Kennung "
@@ -149,10 +150,13 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
             outcome.failureCause = QStringLiteral("Das Limit ist zu groß für die Auswertung.");
         }
     } else {
-        QString cause = complete
-            ? PageCause(page, m_transfer->HttpStatus(), m_transfer->HttpReason())
-            : (m_failureCause.isEmpty() ? page : m_failureCause);
-        outcome.failureCause = WithoutPassword(cause, m_request.password);
+        // What the server said is masked where it enters the text, in the transfer and in
+        // the status words; our own words around it stay as they are.
+        if (complete)
+            outcome.failureCause = PageCause(
+                page, m_transfer->HttpStatus(), m_transfer->HttpReason(), m_request.password);
+        else
+            outcome.failureCause = m_failureCause.isEmpty() ? page : m_failureCause;
     }
     m_failureCause.clear();
     Q_EMIT Evaluated(outcome);

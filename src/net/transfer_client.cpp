@@ -5,6 +5,7 @@
 #include "net/basic_credentials.h"
 #include "net/credential_rule.h"
 #include "net/curl_event_driver.h"
+#include "net/password_mask.h"
 
 #include <QNetworkProxyFactory>
 #include <QTimer>
@@ -285,7 +286,7 @@ void TransferClient::FollowRedirect(const QUrl& target)
     if (!target.isValid() || !IsWebScheme(target) || target.host().isEmpty()) {
         Fail(BadRedirect,
             QStringLiteral("Weiterleitung auf eine nicht erlaubte Adresse abgelehnt: %1")
-                .arg(target.toDisplayString(QUrl::RemoveUserInfo)));
+                .arg(MaskedServerText(target.toDisplayString(QUrl::RemoveUserInfo), m_password)));
         return;
     }
     const QUrl next = target.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
@@ -295,12 +296,17 @@ void TransferClient::FollowRedirect(const QUrl& target)
 
 void TransferClient::FailFromCurl(CURLcode result)
 {
-    const QString where = HostText(m_current);
-    const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
+    // After a redirect the host came from the server's Location, and curl's words name it.
+    const auto fromServer = [this](const QString& text) {
+        return m_redirects > 0 ? MaskedServerText(text, m_password) : text;
+    };
+    const QString where = fromServer(HostText(m_current));
+    const QString detail = fromServer(QString::fromUtf8(m_errorBuffer).trimmed());
     switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
         Fail(result,
-            QStringLiteral("Der Name „%1“ lässt sich nicht auflösen.").arg(m_current.host()));
+            QStringLiteral("Der Name „%1“ lässt sich nicht auflösen.")
+                .arg(fromServer(m_current.host())));
         return;
     case CURLE_COULDNT_RESOLVE_PROXY:
         Fail(result, QStringLiteral("Der Name des Proxys lässt sich nicht auflösen."));
@@ -315,7 +321,8 @@ void TransferClient::FailFromCurl(CURLcode result)
                 .arg(m_deadlineMs / 1000.0));
         return;
     case CURLE_PEER_FAILED_VERIFICATION: {
-        const QString subject = m_tls.verifyError != 0 ? m_tls.failedSubject : m_tls.serverSubject;
+        const QString subject = MaskedServerText(
+            m_tls.verifyError != 0 ? m_tls.failedSubject : m_tls.serverSubject, m_password);
         // Windows' TLS shows nothing of the certificate; then the sentence names none.
         Fail(CertificateRejected,
             subject.isEmpty()

@@ -79,7 +79,8 @@ void Form1::PropTB_Validate(FieldIndex index)
         m_password->PasswordValidated();
     } else {
         // The specified silence would lose what was typed without a word at the next start.
-        if (!StoreField(index, m_propTB[size_t(index)]->text(), m_state.IniFile))
+        if (!StoreField(
+                index, m_propTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
             ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
         // Domain and login name the keyring's entry: the password follows them.
         if (index != LimitField)

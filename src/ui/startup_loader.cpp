@@ -2,14 +2,15 @@
 
 #include "core/connection/connection_state.h"
 #include "core/connection/internet_level.h"
+#include "core/program/app_path.h"
 #include "core/program/product.h"
-#include "core/settings/ini_file.h"
 #include "core/settings/proxy_choice.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/stored_options.h"
 #include "core/window/control_indices.h"
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"
+#include "platform/ini_choice.h"
 #include "ui/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop_presence.h"
@@ -82,11 +83,17 @@ bool StartupLoader::InternetComponentsPresent()
 
 void StartupLoader::ReadFields()
 {
-    m_state.IniFile = IniFilePath();
+    const IniChoice ini = ChooseIniFile(AppPath());
+    m_state.IniFile = ini.file;
+    m_state.SharedIniFile = ini.shared;
     for (int i = 0; i < kFieldCount; ++i)
-        m_window.PropTB(FieldIndex(i))->setText(StoredField(i, m_state.IniFile));
+        m_window.PropTB(FieldIndex(i))
+            ->setText(StoredField(i, m_state.IniFile, m_state.SharedIniFile));
+    // Settings that were passed over would otherwise just look lost.
+    if (!ini.note.isEmpty())
+        m_window.SetStatusText(QLatin1Char(' ') + ini.note);
     // Answers from the event loop: the field fills when the keyring has answered.
-    m_window.Password().Load(m_state.IniFile);
+    m_window.Password().Load(m_state.IniFile, m_state.SharedIniFile);
     m_window.Btn(CheckButton)->setEnabled(m_window.CredentialsComplete());
 }
 

@@ -25,11 +25,12 @@ WindowPassword::WindowPassword(
     , m_password(password)
 { }
 
-void WindowPassword::Load(const QString& iniFile)
+void WindowPassword::Load(const QString& iniFile, const QString& sharedIniFile)
 {
     delete m_keeper;
     m_keeper = new PasswordKeeper(
         m_keyring, iniFile, StoredPasswordHome(), PasswordKeeper::Access::Keep, this);
+    m_keeper->SetSharedIniFile(sharedIniFile);
     connect(m_keeper, &PasswordKeeper::Loaded, this, &WindowPassword::OnLoaded);
     connect(m_keeper, &PasswordKeeper::Stored, this, &WindowPassword::OnStored);
     m_loading = true;

@@ -27,7 +27,8 @@ public:
 
     // Start-up, once the fields hold the INI's values: asks where the password is and moves it
     // to its place (a password still in the INI goes into the keyring).
-    void Load(const QString& iniFile);
+    // sharedIniFile: an administrator's INI read under it (see ChooseIniFile), or empty.
+    void Load(const QString& iniFile, const QString& sharedIniFile = {});
     // The start-up's load has not answered yet: the field may still be filled.
     bool Loading() const { return m_loading; }
     // Runs `then` once the load has answered; at once when it has. The keyring answers within

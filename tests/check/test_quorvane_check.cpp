@@ -17,11 +17,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,11 +236,15 @@ private Q_SLOTS:
     void pluginLines();
     void unknownCarriesTheCause_data();
     void unknownCarriesTheCause();
+    void ownWordsAreNeverMasked_data();
+    void ownWordsAreNeverMasked();
     void jsonReadsBack();
     void prometheusReadsBack();
     void hostileLabelsReachNoConsumer_data();
     void hostileLabelsReachNoConsumer();
     void verboseTellsWithoutThePassword();
+    void verboseTellsWhichIniAndWhy_data();
+    void verboseTellsWhichIniAndWhy();
     void passwordFileMustBePrivate_data();
     void passwordFileMustBePrivate();
     void storedSettingsAreOnlyRead();
@@ -501,6 +507,49 @@ void QuorvaneCheckTest::unknownCarriesTheCause()
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 }
 
+void QuorvaneCheckTest::ownWordsAreNeverMasked_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("location"); // of a redirect; empty: the login is refused
+    QTest::addColumn<QString>("line");
+    const QString refused = QString::fromUtf8("QUORVANE UNKNOWN - HTTP-Status 401 (Anmeldung "
+                                              "abgelehnt: Login oder Passwort falsch)\n");
+    // Each occurs in the check's own words for a refused login.
+    for (const char* password : {"a", "e", "401", "falsch", "Login"})
+        QTest::newRow(password) << QString::fromUtf8(password) << QByteArray() << refused;
+    const QString leftOut = QString::fromUtf8(
+        "QUORVANE UNKNOWN - Weiterleitung abgelehnt: Weiterleitung auf eine nicht erlaubte "
+        "Adresse abgelehnt: [Text des Servers ausgelassen: er enthält das Passwort]\n");
+    QTest::newRow("echo percent-encoded")
+        << QStringLiteral("S3cr3t Pa55!") << QByteArray("ftp://127.0.0.1/?pw=S3cr3t%20Pa55%21")
+        << leftOut;
+    QTest::newRow("echo in other case")
+        << QStringLiteral("S3cr3t Pa55!") << QByteArray("ftp://127.0.0.1/S3CR3T+PA55!") << leftOut;
+}
+
+void QuorvaneCheckTest::ownWordsAreNeverMasked()
+{
+    QFETCH(QString, password);
+    QFETCH(QByteArray, location);
+    QFETCH(QString, line);
+    if (!location.isEmpty()) {
+        m_server->RequireCredentials(kLogin, password);
+        m_server->SetReply(kPath, CannedReply::Redirect(location));
+    }
+    const QString passwordFile = m_dir.filePath(QStringLiteral("password-row"));
+    QFile file(passwordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(password.toUtf8() + "\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QStringList options = Options(QStringLiteral("1300"));
+    options.last() = passwordFile;
+
+    const CheckRun run = Run(options);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, line);
+}
+
 void QuorvaneCheckTest::jsonReadsBack()
 {
     CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--json"));
@@ -700,6 +749,82 @@ void QuorvaneCheckTest::verboseTellsWithoutThePassword()
         qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("HTTP-Status 401")), qPrintable(run.err));
     QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+}
+
+// Without options -v names the INI the check chose by the window's rule and why: the file
+// beside the program, the user's own in the configuration folder, or the user's own over a
+// shared one; and a file beside the program that was passed over, with the reason the window
+// shows in its status line.
+void QuorvaneCheckTest::verboseTellsWhichIniAndWhy_data()
+{
+    QTest::addColumn<int>("besideMode"); // -1: no file beside the program, -2: a link to one
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("limitOnlyInOwn"); // the user's own INI holds only a changed limit
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("lines"); // "<beside>" and "<own>" stand for the two paths
+
+    QTest::newRow("own INI beside the program")
+        << 0600 << 0755 << false << "1300"
+        << QStringList {"Einstellungen aus der INI-Datei <beside> neben dem Programm"};
+    QTest::newRow("others may change the INI beside the program")
+        << 0666 << 0755 << false << "1372"
+        << QStringList {"Einstellungen aus der INI-Datei <own> im Konfigurationsordner",
+               "Einstellungen aus <beside> nicht verwendet: auch andere Benutzer dürfen sie "
+               "ändern (Rechte 0666)."};
+    QTest::newRow("a link beside the program")
+        << -2 << 0755 << false << "1372"
+        << QStringList {"Einstellungen aus der INI-Datei <own> im Konfigurationsordner",
+               "Einstellungen aus <beside> nicht verwendet: sie ist ein symbolischer Link."};
+    QTest::newRow("a shared INI, the user's change over it")
+        << 0444 << 0755 << true << "1372"
+        << QStringList {"Einstellungen aus der gemeinsamen INI-Datei <beside> neben dem "
+                        "Programm, die Sie nur lesen dürfen; darüber Ihre Änderungen aus <own>"};
+    QTest::newRow("none beside a folder others may write")
+        << -1 << 0777 << false << "1372"
+        << QStringList {"Einstellungen aus der INI-Datei <own> im Konfigurationsordner",
+               "Neben dem Programm liegt keine INI-Datei, und sein Ordner ist keiner, in dem "
+               "nur Sie schreiben dürfen."};
+}
+
+void QuorvaneCheckTest::verboseTellsWhichIniAndWhy()
+{
+    QFETCH(int, besideMode);
+    QFETCH(int, folderMode);
+    QFETCH(bool, limitOnlyInOwn);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, lines);
+    const QString appFolder = m_dir.filePath(QStringLiteral("which-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(appFolder));
+    const QString program = appFolder + QStringLiteral("/quorvane-check");
+    QVERIFY(QFile::copy(kProgram, program));
+    // The program reports its folder as the system resolves it.
+    const QString beside
+        = QFileInfo(appFolder).canonicalFilePath() + QLatin1Char('/') + kIniFileName;
+    const QString own = IniFileInConfigFolder();
+    const auto removeOwn = qScopeGuard([&] { QFile::remove(own); });
+    if (limitOnlyInOwn)
+        QVERIFY(WriteIniValue(kIniSection, QStringLiteral("1"), ScrambleText(limit, true), own));
+    else
+        WriteIni(own, QStringLiteral("1372"));
+    if (besideMode == -2) {
+        WriteIni(appFolder + QStringLiteral("/echt.ini"), QStringLiteral("1300"));
+        QVERIFY(QFile::link(appFolder + QStringLiteral("/echt.ini"), beside));
+    } else if (besideMode >= 0) {
+        WriteIni(beside, QStringLiteral("1300"));
+        QCOMPARE(::chmod(QFile::encodeName(beside).constData(), mode_t(besideMode)), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(appFolder).constData(), mode_t(folderMode)), 0);
+
+    const CheckRun run = Run({QStringLiteral("-v")}, HeadlessEnvironment(), program);
+    QVERIFY2(run.out.contains(QStringLiteral(" MB of %1 MB").arg(limit)), qPrintable(run.out));
+    for (QString line : lines) {
+        line.replace(QStringLiteral("<beside>"), beside).replace(QStringLiteral("<own>"), own);
+        QVERIFY2(run.out.contains(QLatin1Char('\n') + line + QLatin1Char('\n')),
+            qPrintable(run.out + QStringLiteral("\n--- missing:\n") + line));
+    }
+    QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+    const QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 }
 
 // Like ssh with a private key: a password file that others may read is not used, nor is

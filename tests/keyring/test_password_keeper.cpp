@@ -40,6 +40,8 @@ private Q_SLOTS:
     void store_data();
     void store();
     void fileLetsGoOnlyAfterTheKeyringConfirmed();
+    void sharedIniIsReadNeverWritten_data();
+    void sharedIniIsReadNeverWritten();
     void noticeOnlyOnce();
     void changedLogin_data();
     void changedLogin();
@@ -221,6 +223,47 @@ void TestPasswordKeeper::fileLetsGoOnlyAfterTheKeyringConfirmed()
     QCOMPARE(keyring.entries.value(kKey), QStringLiteral("geheim"));
     QCOMPARE(keeper.Place(), PasswordPlace::Keyring);
     QVERIFY(keeper.PlaceText().contains(QStringLiteral("„Quorvane: kunde@www.example.org“")));
+}
+
+void TestPasswordKeeper::sharedIniIsReadNeverWritten_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+    QTest::addColumn<PasswordPlace>("foundIn");
+    QTest::addColumn<QString>("ownAfter"); // the raw value in the user's INI
+    QTest::newRow("into the keyring") << Trouble() << PasswordPlace::File << QString();
+    QTest::newRow("no keyring") << Trouble(KeyringTrouble::NoService) << PasswordPlace::File
+                                << QStringLiteral("(missing)");
+}
+
+// An administrator's INI holds the password and the user's own INI holds nothing yet: the
+// password is found there, and a move into the keyring blanks it in the user's file only.
+void TestPasswordKeeper::sharedIniIsReadNeverWritten()
+{
+    QFETCH(Trouble, trouble);
+    QFETCH(PasswordPlace, foundIn);
+    QFETCH(QString, ownAfter);
+
+    const QString shared = m_ini + QStringLiteral(".shared");
+    QFile::remove(shared);
+    QVERIFY(StoreField(PasswordField, QStringLiteral("geheim"), shared));
+    const QByteArray sharedBefore = [&] {
+        QFile file(shared);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    FakeKeyring keyring;
+    keyring.trouble = trouble;
+    PasswordKeeper keeper(keyring, m_ini, PasswordHome::Keyring, PasswordKeeper::Access::Keep);
+    keeper.SetSharedIniFile(shared);
+
+    const PasswordLoad load = keeper.LoadAndWait(kDomain, QStringLiteral("kunde"));
+    QVERIFY(keeper.WaitForIdle(5000));
+    QCOMPARE(load.password, QStringLiteral("geheim"));
+    QCOMPARE(load.place, foundIn);
+    QCOMPARE(RawIniPassword(m_ini), ownAfter);
+    QFile file(shared);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), sharedBefore);
+    QCOMPARE(keyring.entries.value(kKey), trouble ? QString() : QStringLiteral("geheim"));
 }
 
 void TestPasswordKeeper::noticeOnlyOnce()

@@ -2,6 +2,7 @@
 #include "core/window/apply_traffic_outcome.h"
 #include "core/window/program_state.h"
 #include "data/worked_example.h"
+#include "net/password_mask.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
 #include "support/isolated_home.h"
@@ -62,6 +63,10 @@ private Q_SLOTS:
     void credentialsArriveIntact();
     void failuresGiveOneMessage_data();
     void failuresGiveOneMessage();
+    void ownWordsAreNeverMasked_data();
+    void ownWordsAreNeverMasked();
+    void serverTextWithThePasswordIsLeftOut_data();
+    void serverTextWithThePasswordIsLeftOut();
     void refusedConnectionFails();
     void invalidDomainFails();
     void autostartRunEnds_data();
@@ -264,8 +269,8 @@ void TrafficQueryTest::failuresGiveOneMessage_data()
                          << kPassword << 0 << QString::fromUtf8("404 – Seite nicht gefunden");
     QTest::newRow("500 with the page's words") << CannedReply::Status(500, "Internal Server Error",
         "traffic-auswertung") << kPassword << 0 << QString::fromUtf8("500 – Interner Serverfehler");
-    QTest::newRow("reason phrase echoes the password") << CannedReply::Status(
-        499, "Nein geheim, nein") << kPassword << 0 << QString::fromUtf8("499 – Nein ***, nein");
+    QTest::newRow("reason phrase echoes the password") << CannedReply::Status(499,
+        "Nein geheim, nein") << kPassword << 0 << QString::fromUtf8("499 – ") + kServerTextLeftOut;
     QTest::newRow("empty body") << CannedReply::Page({}) << kPassword << 0 << "leere Seite";
 
     CannedReply stalled = CannedReply::Page(page);
@@ -306,6 +311,73 @@ void TrafficQueryTest::failuresGiveOneMessage()
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure({details});
     QCOMPARE(m_run->query.Transfer().ResponseCode(), code);
+}
+
+void TrafficQueryTest::ownWordsAreNeverMasked_data()
+{
+    QTest::addColumn<QString>("password");
+    // Each of them occurs in the program's own sentence for a refused login.
+    for (const char* password : {"a", "e", "401", "falsch", "Login", "Anmeldung abgelehnt"})
+        QTest::newRow(password) << QString::fromUtf8(password);
+}
+
+void TrafficQueryTest::ownWordsAreNeverMasked()
+{
+    QFETCH(QString, password);
+    m_run->window.fields[3] = password;
+    QVERIFY(m_run->RunQuery());
+    const QString sentence
+        = QString::fromUtf8("Der Server antwortete mit 401 – Anmeldung abgelehnt.");
+    m_run->ExpectOneFailure({sentence});
+    QCOMPARE(m_run->prompts.Messages()[0].details, sentence);
+}
+
+void TrafficQueryTest::serverTextWithThePasswordIsLeftOut_data()
+{
+    QTest::addColumn<CannedReply>("reply");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("details");
+
+    const QString encoded = QStringLiteral("S3cr3t Pa55!");
+    const QString status = QString::fromUtf8("Der Server antwortete mit 499 – %1.");
+    const QString redirect
+        = QString::fromUtf8("Weiterleitung auf eine nicht erlaubte Adresse abgelehnt: %1");
+    QTest::newRow("reason phrase in other case")
+        << CannedReply::Status(499, "Nein GEHEIM") << kPassword << status.arg(kServerTextLeftOut);
+    QTest::newRow("reason phrase percent-encoded") << CannedReply::Status(
+        499, "pw=S3cr3t%20Pa55%21") << encoded << status.arg(kServerTextLeftOut);
+    QTest::newRow("reason phrase in lower-case hex") << CannedReply::Status(
+        499, "pw=s3cr3t%20pa55%21") << encoded << status.arg(kServerTextLeftOut);
+    QTest::newRow("reason phrase form-encoded") << CannedReply::Status(499, "pw=S3cr3t+Pa55%21")
+                                                << encoded << status.arg(kServerTextLeftOut);
+    QTest::newRow("reason phrase encoded twice") << CannedReply::Status(499,
+        "pw=S3cr3t%2520Pa55%2521") << encoded << status.arg(kServerTextLeftOut);
+    QTest::newRow("reason phrase in Latin-1 bytes")
+        << CannedReply::Status(499, "pw=gr%FC%DFe") << QString::fromUtf8("grüße")
+        << status.arg(kServerTextLeftOut);
+    QTest::newRow("Location percent-encoded")
+        << CannedReply::Redirect("ftp://127.0.0.1/?pw=S3cr3t%20Pa55%21") << encoded
+        << redirect.arg(kServerTextLeftOut);
+    QTest::newRow("Location in other case") << CannedReply::Redirect("ftp://127.0.0.1/GEHEIM")
+                                            << kPassword << redirect.arg(kServerTextLeftOut);
+    // Without the password the server's words are shown as they came.
+    QTest::newRow("reason phrase without it")
+        << CannedReply::Status(499, "Nein, nein") << kPassword << status.arg("Nein, nein");
+    QTest::newRow("Location without it") << CannedReply::Redirect("ftp://127.0.0.1/datei")
+                                         << kPassword << redirect.arg("ftp://127.0.0.1/datei");
+}
+
+void TrafficQueryTest::serverTextWithThePasswordIsLeftOut()
+{
+    QFETCH(CannedReply, reply);
+    QFETCH(QString, password);
+    QFETCH(QString, details);
+    m_server->RequireCredentials(kLogin, password);
+    m_server->SetReply(kPath, reply);
+    m_run->window.fields[3] = password;
+    QVERIFY(m_run->RunQuery());
+    m_run->ExpectOneFailure();
+    QCOMPARE(m_run->prompts.Messages()[0].details, details);
 }
 
 void TrafficQueryTest::refusedConnectionFails()

@@ -2,6 +2,7 @@
 // under another user id). "path <program folder>" prints the chosen INI file; "write <file>
 // <value>" stores key 3 and prints 1 or 0.
 #include "core/settings/ini_file.h"
+#include "platform/ini_choice.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     QTextStream out(stdout);
     if (args.size() == 3 && args[1] == QLatin1String("path")) {
-        out << IniFilePath(args[2]) << '\n';
+        out << ChooseIniFile(args[2]).file << '\n';
         return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("write")) {

@@ -63,8 +63,9 @@ public:
         return true;
     }
 
-    // Exactly one failure message whose details hold every part given and never the password,
-    // the failure status, no chart, nothing running.
+    // Exactly one failure message whose details hold every part given and never the password
+    // (unless it is one of the program's own words given here), the failure status, no chart,
+    // nothing running.
     void ExpectOneFailure(const QStringList& details = {})
     {
         QCOMPARE(prompts.Messages().size(), 1);
@@ -73,7 +74,8 @@ public:
         QCOMPARE(shown.icon, Prompts::Icon::Critical);
         for (const QString& part : details)
             QVERIFY2(shown.details.contains(part), qPrintable(shown.details));
-        QVERIFY2(!shown.details.contains(window.fields[3]), qPrintable(shown.details));
+        if (!details.join(QLatin1Char('\n')).contains(window.fields[3]))
+            QVERIFY2(!shown.details.contains(window.fields[3]), qPrintable(shown.details));
         QCOMPARE(window.StatusText(), kFailureStatus);
         QVERIFY(window.fills.isEmpty());
         QVERIFY(!query.StillExecuting());

@@ -1,7 +1,7 @@
 #include "core/settings/ini_file.h"
 
-#include "core/program/app_path.h"
 #include "core/program/product.h"
+#include "core/settings/ini_in_place.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +10,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -65,17 +61,6 @@ void NarrowToOwner(const QString& path)
         QFile::setPermissions(path, kOwnerOnly);
 }
 
-bool OwnedByThisUser(const QFileInfo& info)
-{
-#if defined(Q_OS_UNIX)
-    return info.ownerId() == uint(geteuid());
-#else
-    // Folder owners are not told apart here; writability decides alone.
-    Q_UNUSED(info);
-    return true;
-#endif
-}
-
 // QSettings guards every write with "<file>.lock". A writer killed between creating that file
 // and writing its process id into it leaves a lock whose owner cannot be told; QSettings then
 // waits 30 s for it to go stale, and the window hangs that long at the first change. Such a
@@ -112,7 +97,8 @@ QString ReadIniValue(
     TakePath(path);
     if (CurrentPath().isEmpty() || IsLink(CurrentPath()) || !QFileInfo(CurrentPath()).isFile())
         return defaultValue;
-    const QSettings ini(CurrentPath(), QSettings::IniFormat);
+    const QString pending = PendingIniFile(CurrentPath());
+    const QSettings ini(pending.isEmpty() ? CurrentPath() : pending, QSettings::IniFormat);
     const QVariant value = ini.value(Entry(section, key));
     if (!value.isValid())
         return defaultValue;
@@ -122,6 +108,15 @@ QString ReadIniValue(
         : value.toString();
     text.truncate(kMaxValueLength);
     return text;
+}
+
+bool HasIniValue(const QString& section, const QString& key, const QString& path)
+{
+    if (path.isEmpty() || IsLink(path) || !QFileInfo(path).isFile())
+        return false;
+    const QString pending = PendingIniFile(path);
+    return QSettings(pending.isEmpty() ? path : pending, QSettings::IniFormat)
+        .contains(Entry(section, key));
 }
 
 bool WriteIniValue(
@@ -144,46 +139,25 @@ bool WriteIniValue(
     if (existed)
         NarrowToOwner(file);
     ClearBrokenLock(file);
-    QSettings ini(file, QSettings::IniFormat);
-    // The file is replaced as a whole, so it is never seen half written. Only when the folder
-    // refuses the replacement file (a prepared file beside a program in a locked folder) is
-    // the file written in place.
-    ini.setAtomicSyncRequired(false);
-    ini.setValue(Entry(section, key), value);
-    ini.sync();
-    if (ini.status() == QSettings::AccessError)
+    // The file is replaced as a whole, so it is never seen half written. Where the folder
+    // refuses the replacement file (a prepared file beside a program in a locked folder), it
+    // is written in place, never cut first.
+    if (!FinishPendingIniWrite(file))
         return false;
+    if (!FolderWritable(info.absolutePath() + QLatin1Char('/'))) {
+        if (!WriteIniValueInPlace(file, Entry(section, key), value))
+            return false;
+    } else {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(Entry(section, key), value);
+        ini.sync();
+        if (ini.status() == QSettings::AccessError)
+            return false;
+    }
     // Whatever happened in between, the file holds the password from now on.
     if (!IsLink(file))
         NarrowToOwner(file);
     return true;
-}
-
-QString IniFilePath(const QString& appPath)
-{
-    if (!appPath.isEmpty()) {
-        const QString besideProgram = appPath + kIniFileName;
-        const QFileInfo file(besideProgram);
-        // A file this user cannot read or write (another user's, say root's after one run
-        // as root) would show empty fields and swallow every change.
-        const bool usable = file.isSymLink() ? false
-            : file.exists() ? file.isFile() && file.isReadable() && file.isWritable()
-                            : OwnedByThisUser(QFileInfo(appPath)) && FolderWritable(appPath);
-        if (usable)
-            return besideProgram;
-    }
-    return IniFileInConfigFolder();
-}
-
-QString IniFileForReading(const QString& appPath)
-{
-    if (!appPath.isEmpty()) {
-        const QString besideProgram = appPath + kIniFileName;
-        // The permission bits instead of a probe file: a reader leaves no trace in the folder.
-        if (QFileInfo(besideProgram).isFile() || QFileInfo(appPath).isWritable())
-            return besideProgram;
-    }
-    return IniFileInConfigFolder();
 }
 
 QString IniFileInConfigFolder()
@@ -192,9 +166,4 @@ QString IniFileInConfigFolder()
         = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
         + kMakerName + QLatin1Char('/') + kProductName + QLatin1Char('/');
     return QDir::toNativeSeparators(configFolder) + kIniFileName;
-}
-
-QString IniFilePath()
-{
-    return IniFilePath(AppPath());
 }

@@ -34,14 +34,20 @@ void StoreSetting(const SettingKey& key, double value)
     SaveAppSetting(key.Name(), value);
 }
 
-QString StoredField(int index, const QString& iniFile)
+QString StoredField(int index, const QString& iniFile, const QString& sharedIniFile)
 {
+    const QString key = FieldSetting(index).Name();
+    const bool own = sharedIniFile.isEmpty() || HasIniValue(kIniSection, key, iniFile);
     return ScrambleText(
-        ReadIniValue(kIniSection, FieldSetting(index).Name(), QString(), iniFile), false);
+        ReadIniValue(kIniSection, key, QString(), own ? iniFile : sharedIniFile), false);
 }
 
-bool StoreField(int index, const QString& text, const QString& iniFile)
+bool StoreField(
+    int index, const QString& text, const QString& iniFile, const QString& sharedIniFile)
 {
-    return WriteIniValue(
-        kIniSection, FieldSetting(index).Name(), ScrambleText(text, true), iniFile);
+    const QString key = FieldSetting(index).Name();
+    if (!sharedIniFile.isEmpty() && !HasIniValue(kIniSection, key, iniFile)
+        && StoredField(index, iniFile, sharedIniFile) == text)
+        return true;
+    return WriteIniValue(kIniSection, key, ScrambleText(text, true), iniFile);
 }

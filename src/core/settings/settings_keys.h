@@ -69,7 +69,11 @@ void StoreSetting(const SettingKey& key, const QString& value);
 void StoreSetting(const SettingKey& key, int value);
 void StoreSetting(const SettingKey& key, double value);
 
-// A settings field from the INI file, unscrambled; and stored scrambled.
-QString StoredField(int index, const QString& iniFile);
+// A settings field from the INI file, unscrambled; and stored scrambled. With a shared INI
+// (an administrator's, see ChooseIniFile) the field comes from iniFile when it holds it and
+// from the shared one otherwise; a value the shared INI has already is not copied into
+// iniFile, so that a later change there still shows.
+QString StoredField(int index, const QString& iniFile, const QString& sharedIniFile = {});
 // False when the field could not be stored.
-bool StoreField(int index, const QString& text, const QString& iniFile);
+bool StoreField(
+    int index, const QString& text, const QString& iniFile, const QString& sharedIniFile = {});

@@ -17,5 +17,6 @@ struct ProgramState
     QString ProxyHost; // as last stored
     qint32 ProxyPortNumber = 0; // as last stored
     QString IniFile; // full path of Quorvane.INI
+    QString SharedIniFile; // an INI read under IniFile key by key (ChooseIniFile), or empty
     qint32 InternetLevel = 0; // 0, 4 or 5, from the start-up check
 };

@@ -1,4 +1,3 @@
-#include "core/program/app_path.h"
 #include "core/program/file_exists.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/scramble.h"
@@ -29,12 +28,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
         && file.write(bytes) == bytes.size();
 }
 
-QString FallbackIniPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Velmorin Software/Quorvane/Quorvane.INI");
-}
-
 // Permission bits as the file system keeps them, without Qt's "user" bits.
 QFileDevice::Permissions StoredPermissions(const QString& path)
 {
@@ -60,8 +53,6 @@ private Q_SLOTS:
     void manyWritesKeepTheFileWhole();
     void readingLeavesTheFileAlone();
     void damagedFileIsNoFailure();
-    void iniFilePath_data();
-    void iniFilePath();
     void fallbackFileIsCreatedPrivate();
     void linkInPlaceOfTheFileIsNeitherFollowedNorReplaced_data();
     void linkInPlaceOfTheFileIsNeitherFollowedNorReplaced();
@@ -69,7 +60,6 @@ private Q_SLOTS:
     void passwordNeverLandsInAWiderFile_data();
     void passwordNeverLandsInAWiderFile();
     void anotherUsersFileIsNeitherChosenNorOverwritten();
-    void iniFilePathOfThisProgram();
     void fileExists_data();
     void fileExists();
 
@@ -247,73 +237,9 @@ void TestIniFile::damagedFileIsNoFailure()
     QCOMPARE(ReadIniValue(kSection, QStringLiteral("0"), QString(), ini), QStringLiteral("neu"));
 }
 
-void TestIniFile::iniFilePath_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("besideProgram");
-    QTest::newRow("writable program folder") << QStringLiteral("writable") << true;
-    // Root writes wherever the permission bits forbid it, so these are folders that cannot
-    // take a new file for anyone.
-    QTest::newRow("folder below a plain file") << QStringLiteral("below-file") << false;
-    QTest::newRow("folder in /proc") << QStringLiteral("proc") << false;
-    QTest::newRow("missing folder") << QStringLiteral("missing") << false;
-    QTest::newRow("program folder unknown") << QStringLiteral("empty") << false;
-    // A link in the file's place could send the password anywhere.
-    QTest::newRow("dangling link beside the program") << QStringLiteral("dangling-link") << false;
-    QTest::newRow("link to a file beside the program") << QStringLiteral("file-link") << false;
-    QTest::newRow("folder in place of the file") << QStringLiteral("folder-file") << false;
-    QTest::newRow("existing file of this user") << QStringLiteral("existing") << true;
-    // A folder of another user: what this user creates there, its owner can take away.
-    QTest::newRow("folder of another user") << QStringLiteral("other-owner") << false;
-}
-
-void TestIniFile::iniFilePath()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, besideProgram);
-    QString appPath;
-    if (kind == QLatin1String("writable")) {
-        appPath = m_dir->path() + QLatin1Char('/');
-    } else if (kind == QLatin1String("below-file")) {
-        QVERIFY(WriteFile(path(QStringLiteral("plain")), "x"));
-        appPath = path(QStringLiteral("plain/"));
-    } else if (kind == QLatin1String("proc")) {
-        appPath = QStringLiteral("/proc/self/");
-    } else if (kind == QLatin1String("missing")) {
-        appPath = path(QStringLiteral("missing/"));
-    } else if (kind == QLatin1String("dangling-link")) {
-        appPath = m_dir->path() + QLatin1Char('/');
-        QVERIFY(
-            QFile::link(path(QStringLiteral("ziel.ini")), path(QStringLiteral("Quorvane.INI"))));
-    } else if (kind == QLatin1String("file-link")) {
-        appPath = m_dir->path() + QLatin1Char('/');
-        QVERIFY(WriteFile(path(QStringLiteral("ziel.ini")), "[common]\n"));
-        QVERIFY(
-            QFile::link(path(QStringLiteral("ziel.ini")), path(QStringLiteral("Quorvane.INI"))));
-    } else if (kind == QLatin1String("folder-file")) {
-        appPath = m_dir->path() + QLatin1Char('/');
-        QVERIFY(QDir().mkpath(path(QStringLiteral("Quorvane.INI"))));
-    } else if (kind == QLatin1String("existing")) {
-        appPath = m_dir->path() + QLatin1Char('/');
-        QVERIFY(WriteFile(path(QStringLiteral("Quorvane.INI")), "[common]\n"));
-    } else if (kind == QLatin1String("other-owner")) {
-        if (::geteuid() != 0)
-            QSKIP("only root can give a folder to another user");
-        appPath = path(QStringLiteral("fremd/"));
-        QVERIFY(QDir().mkpath(appPath));
-        QCOMPARE(::chown(QFile::encodeName(appPath).constData(), 65534, 65534), 0);
-    }
-    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden);
-
-    const QString ini = IniFilePath(appPath);
-    QCOMPARE(ini, besideProgram ? appPath + QStringLiteral("Quorvane.INI") : FallbackIniPath());
-    // The check leaves nothing behind.
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
-}
-
 void TestIniFile::fallbackFileIsCreatedPrivate()
 {
-    const QString ini = IniFilePath(QStringLiteral("/proc/self/"));
+    const QString ini = IniFileInConfigFolder();
     QVERIFY(ini.startsWith(QString::fromLocal8Bit(qgetenv("HOME")) + QLatin1Char('/')));
     QFile::remove(ini);
     WriteIniValue(kSection, QStringLiteral("3"), ScrambleText(QStringLiteral("geheim"), true), ini);
@@ -461,12 +387,6 @@ void TestIniFile::anotherUsersFileIsNeitherChosenNorOverwritten()
     QCOMPARE(ReadIniValue(kSection, QStringLiteral("3"), QString(), fallback), QStringLiteral("y"));
     QCOMPARE(QFileInfo(fallback).ownerId(), 65534u);
     QCOMPARE(StoredPermissions(fallback), kOwnerOnly);
-}
-
-void TestIniFile::iniFilePathOfThisProgram()
-{
-    // The build folder is writable, so the file belongs beside the test program.
-    QCOMPARE(IniFilePath(), AppPath() + QStringLiteral("Quorvane.INI"));
 }
 
 void TestIniFile::fileExists_data()

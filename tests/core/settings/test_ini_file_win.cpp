@@ -1,5 +1,6 @@
 #include "core/program/app_path.h"
 #include "core/settings/ini_file.h"
+#include "platform/ini_choice.h"
 #include "support/isolated_home.h"
 
 #include <QTemporaryDir>
@@ -12,7 +13,8 @@ const QString kValue = QStringLiteral("Größe € \"zitiert\"");
 } // namespace
 
 // Where Quorvane.INI lives on Windows, against the file system it runs on (Wine in
-// `make test-windows`): beside the program when that works, else in the user's folder.
+// `make test-windows`): beside the program when that works, else in the user's folder, over
+// a file beside the program that the user may only read.
 class TestIniFileWin : public QObject
 {
     Q_OBJECT
@@ -21,17 +23,17 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString app = WithTrailingSeparator(folder.path());
-        const QString ini = IniFilePath(app);
+        const QString ini = ChooseIniFile(app).file;
         QCOMPARE(ini, app + QStringLiteral("Quorvane.INI"));
         QVERIFY2(!ini.contains('/'), qPrintable(ini)); // a Windows path throughout
         QVERIFY(WriteIniValue(kSection, QStringLiteral("0"), kValue, ini));
         QCOMPARE(ReadIniValue(kSection, QStringLiteral("0"), QString(), ini), kValue);
-        // Once there, the file stays the one chosen, for the window and for the check.
-        QCOMPARE(IniFilePath(app), ini);
-        QCOMPARE(IniFileForReading(app), ini);
+        // Once there, the file stays the one chosen.
+        QCOMPARE(ChooseIniFile(app).file, ini);
+        QCOMPARE(ChooseIniFile(app).shared, QString());
     }
 
-    void readOnlyFileBesideTheProgramFallsBackToTheUsersFolder()
+    void readOnlyFileBesideTheProgramIsReadUnderTheUsersOwn()
     {
         QTemporaryDir folder;
         const QString app = WithTrailingSeparator(folder.path());
@@ -39,7 +41,10 @@ private Q_SLOTS:
         QVERIFY(WriteIniValue(kSection, QStringLiteral("0"), QStringLiteral("alt"), beside));
         QVERIFY(QFile::setPermissions(beside, QFileDevice::ReadOwner));
 
-        const QString ini = IniFilePath(app);
+        const IniChoice choice = ChooseIniFile(app);
+        QCOMPARE(choice.shared, beside);
+        QCOMPARE(choice.note, QString());
+        const QString ini = choice.file;
         QCOMPARE(ini, IniFileInConfigFolder());
         QVERIFY2(ini.endsWith(QStringLiteral("\\Velmorin Software\\Quorvane\\Quorvane.INI")),
             qPrintable(ini));
@@ -58,12 +63,12 @@ private Q_SLOTS:
             QFile file(notAFolder);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(IniFilePath(WithTrailingSeparator(notAFolder)), IniFileInConfigFolder());
+        QCOMPARE(ChooseIniFile(WithTrailingSeparator(notAFolder)).file, IniFileInConfigFolder());
     }
 
     void theProgramsOwnFolder()
     {
-        QCOMPARE(IniFilePath(), AppPath() + QStringLiteral("Quorvane.INI"));
+        QCOMPARE(ChooseIniFile(AppPath()).file, AppPath() + QStringLiteral("Quorvane.INI"));
     }
 };
 
