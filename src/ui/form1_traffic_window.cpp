@@ -6,6 +6,7 @@
 #include "net/traffic_query.h"
 #include "ui/accessible_names.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/window_password.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -25,11 +26,20 @@ TrafficRequest Form1::RequestFromFields() const
 
 bool Form1::CredentialsComplete() const
 {
-    return RequestFromFields().CredentialsComplete();
+    TrafficRequest request = RequestFromFields();
+    // A password still on its way counts as given: a check started now waits for it.
+    if (request.password.isEmpty() && m_password->Loading())
+        request.password = QStringLiteral("(aus dem Schlüsselbund)");
+    return request.CredentialsComplete();
 }
 
 void Form1::StartTrafficQuery()
 {
+    // The keyring answers within 2 s; a check asked for before then waits for the password.
+    if (m_password->Loading()) {
+        m_password->AfterLoad([this] { StartTrafficQuery(); });
+        return;
+    }
     m_query->StartTrafficQuery(RequestFromFields());
 }
 
