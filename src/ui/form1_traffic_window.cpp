@@ -51,6 +51,8 @@ void Form1::ShowStatus(const QString& text)
 void Form1::SetStatusText(const QString& text)
 {
     m_statusDisplay->setText(text);
+    // The line is cut at the window's edge; a long note (an INI passed over, say) is read here.
+    m_statusDisplay->setToolTip(text.trimmed());
 }
 
 void Form1::FillTrafficChart(const TrafficRows& rows, float limit)

@@ -285,6 +285,17 @@ private Q_SLOTS:
         QCOMPARE(next.form->PropTB(PasswordField)->text(), QStringLiteral("päß"));
     }
 
+    void longStatusCanBeReadWhole()
+    {
+        Run run;
+        const QString note = QStringLiteral("Einstellungen aus /opt/ein/recht/langer/Ordner/"
+                                            "Quorvane.INI nicht verwendet: auch andere Benutzer "
+                                            "dürfen sie ändern.");
+        run.form->SetStatusText(QLatin1Char(' ') + note);
+        // Wider than the window: the line cuts it, its tooltip holds the whole.
+        QCOMPARE(run.form->StatusDisplay()->toolTip(), note);
+    }
+
     void fieldThatCannotBeStoredSaysSo()
     {
         Run run;
