@@ -7,11 +7,12 @@ set -euo pipefail
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
     libxkbcommon-dev libxcb1-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev qt6-wayland
-    qt6-svg-dev help2man locales librsvg2-bin libqt6sql6-sqlite)
+    qt6-svg-dev help2man locales librsvg2-bin libqt6sql6-sqlite qtkeychain-qt6-dev)
 # (qt6-wayland lets the program run natively on Wayland desktops; rsvg-convert renders the
 # program icon into PNGs and the Windows .ico where Qt SVG is missing; locales holds the German
 # locale source the build compiles for help2man's German man page; libqt6sql6-sqlite is Qt
-# SQL's SQLite driver, which keeps the history of checks.)
+# SQL's SQLite driver, which keeps the history of checks; QtKeychain keeps the password in the
+# desktop's keyring.)
 # Screens for the window tests (X, and weston as a headless Wayland compositor), a window
 # manager that frames windows, X tools to look at windows, screenshots, fuzzing and
 # benchmarks (curl and GNU time for bench/check_vs_curl.sh, groff for the man page check);
@@ -19,12 +20,13 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # its Python client, the two validators of the desktop metadata, GLib's Python binding for
 # the autostart entries' Exec lines, and DejaVu, the desktop font the caption tests measure with;
 # for the headless check: promtool (prometheus) reads its metrics, icinga2 and
-# systemd-analyze (systemd) verify the README's examples, man-db's man shows the man pages.
-# No recommends needed.
+# systemd-analyze (systemd) verify the README's examples, man-db's man shows the man pages; a
+# real keyring (gnome-keyring-daemon on the test's own dbus-run-session bus) and secret-tool to
+# read back what the program stored there. No recommends needed.
 test_packages=(openssl xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool weston
     imagemagick clang libclang-rt-14-dev libbenchmark-dev curl time groff-base dbus-daemon
     at-spi2-core python3-pyatspi appstream desktop-file-utils python3-gi fonts-dejavu-core
-    prometheus icinga2 systemd man-db)
+    prometheus icinga2 systemd man-db gnome-keyring libsecret-tools)
 # debhelper builds the packages, lintian checks them.
 deb_packages=(debhelper lintian)
 [ "${1:-}" = --deb ] || deb_packages=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header from a layer above its own.
 
-Layers, lowest first: core < net, platform, store < ui, check < app. net, platform and store sit
-side by side and may not include each other, nor may ui and check. Usage: check_layers.py <source root>
+Layers, lowest first: core < net, platform, store, keyring < ui, check < app. net, platform, store
+and keyring sit side by side and may not include each other, nor may ui and check.
+Usage: check_layers.py <source root>
 """
 import pathlib
 import re
@@ -13,9 +14,10 @@ ALLOWED = {
     "net": {"core", "net"},
     "platform": {"core", "platform"},
     "store": {"core", "store"},
-    "ui": {"core", "net", "platform", "store", "ui"},
-    "check": {"core", "net", "platform", "store", "check"},
-    "app": {"core", "net", "platform", "store", "ui", "check", "app"},
+    "keyring": {"core", "keyring"},
+    "ui": {"core", "net", "platform", "store", "keyring", "ui"},
+    "check": {"core", "net", "platform", "store", "keyring", "check"},
+    "app": {"core", "net", "platform", "store", "keyring", "ui", "check", "app"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
 
@@ -44,7 +46,7 @@ def main(root):
         print(fault)
     if faults:
         print(f"{len(faults)} fault(s): an include against the layer order core < net, platform,"
-              " store < ui, check < app, or a file outside the areas of core")
+              " store, keyring < ui, check < app, or a file outside the areas of core")
         return 1
     print("layers: every include goes downwards")
     return 0

@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "core/program/product.h"
 #include "core/window/program_state.h"
+#include "keyring/keyring.h"
 #include "platform/local_peer.h"
 #include "platform/system_connection_probe.h"
 #include "ui/desktop_presence.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv)
     ProgramState state;
     QtPrompts prompts;
     const auto probe = CreateSystemProbe();
-    Form1 form(state, prompts, *probe);
+    const std::unique_ptr<Keyring> keyring = MakeSessionKeyring();
+    Form1 form(state, prompts, *probe, *keyring);
     prompts.SetParent(&form);
     QObject::connect(
         &form, &Form1::Unloaded, &app, [&app, &form] { EndWithMainWindow(app, form); });

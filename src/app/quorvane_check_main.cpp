@@ -2,6 +2,7 @@
 // JSON object, or Prometheus metrics), and the exit code of the monitoring plugins.
 
 #include "check/check_history.h"
+#include "check/check_keyring.h"
 #include "check/check_options.h"
 #include "check/check_output.h"
 #include "check/check_report.h"
@@ -74,7 +75,8 @@ CheckResult Check(const CheckOptions& options, const QDateTime& now)
     std::optional<QString> environmentPassword;
     if (qEnvironmentVariableIsSet("QUORVANE_PASSWORD"))
         environmentPassword = qEnvironmentVariable("QUORVANE_PASSWORD");
-    const LoadedCheckSettings loaded = LoadCheckSettings(options, AppPath(), environmentPassword);
+    const LoadedCheckSettings loaded
+        = LoadCheckSettings(options, AppPath(), environmentPassword, ReadSessionPassword);
     const CheckSettings& settings = loaded.settings;
     const std::optional<float> limit = settings.limit.isEmpty()
         ? std::nullopt

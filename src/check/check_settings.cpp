@@ -54,12 +54,40 @@ std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
     return password;
 }
 
+QString KeyringEntryText(const KeyringItem& item)
+{
+    return QStringLiteral("das Passwort aus dem Schlüsselbund der Sitzung, Eintrag „%1“")
+        .arg(item.Label());
+}
+
+// Why an INI without a password gave none, given what the keyring answered.
+QString MissingIniPassword(const QString& iniFile, const KeyringItem& item, KeyringTrouble trouble)
+{
+    switch (trouble) {
+    case KeyringTrouble::None:
+        return QStringLiteral("In %1 steht kein Passwort, und der Schlüsselbund der Sitzung hat "
+                              "keinen Eintrag „%2“.")
+            .arg(iniFile, item.Label());
+    case KeyringTrouble::NotBuiltIn:
+        break;
+    default:
+        // A service user's cron job: the window put the password into its user's keyring.
+        return QStringLiteral("Das Passwort liegt im Schlüsselbund der Sitzung, den "
+                              "quorvane-check nicht erreicht (%1); in %2 steht keines. Ohne "
+                              "Sitzung bitte -H, -l und --limit mit --password-file DATEI oder "
+                              "der Umgebungsvariablen QUORVANE_PASSWORD angeben.")
+            .arg(KeyringTroubleText(trouble), iniFile);
+    }
+    return QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
+}
+
 bool Readable(const QString& file)
 {
     return !file.isEmpty() && QFileInfo(file).isFile() && QFileInfo(file).isReadable();
 }
 
-LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile, bool named)
+LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile, bool named,
+    const CheckPasswordReader& readPassword = {})
 {
     if (!Readable(iniFile) && !Readable(sharedIniFile)) {
         return Failure(named
@@ -75,7 +103,8 @@ LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile
     settings.limit = StoredField(LimitField, iniFile, sharedIniFile);
     settings.login = StoredField(LoginField, iniFile, sharedIniFile);
     settings.password = StoredField(PasswordField, iniFile, sharedIniFile);
-    if (settings.domain.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty()) {
+    if (settings.domain.isEmpty() || settings.login.isEmpty()
+        || (settings.password.isEmpty() && !readPassword)) {
         QStringList files;
         for (const QString& file : {sharedIniFile, iniFile}) {
             if (Readable(file))
@@ -83,6 +112,20 @@ LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile
         }
         loaded.error = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.")
                            .arg(files.join(QStringLiteral(" und ")));
+        return loaded;
+    }
+    if (!settings.password.isEmpty())
+        return loaded;
+    // The window keeps the password in the keyring where there is one; the INI's key is empty.
+    const KeyringItem item {settings.domain, settings.login};
+    const PasswordLoad load = readPassword(iniFile, item);
+    settings.password = load.password;
+    if (load.password.isEmpty())
+        loaded.error = MissingIniPassword(iniFile, item, load.trouble);
+    else if (load.place == PasswordPlace::Keyring) {
+        QString line = KeyringEntryText(item);
+        line[0] = line[0].toUpper();
+        loaded.details.append(line);
     }
     return loaded;
 }
@@ -114,16 +157,17 @@ QStringList IniChoiceDetails(const IniChoice& choice, const QString& appPath)
 
 // The INI of --ini, or the one ChooseIniFile picks, as the window would; a file passed over
 // is named in the error too, where it may be why nothing was found.
-LoadedCheckSettings FromStoredSettings(const CheckOptions& options, const QString& appPath)
+LoadedCheckSettings FromStoredSettings(const CheckOptions& options, const QString& appPath,
+    const CheckPasswordReader& readPassword = {})
 {
     if (!options.iniFile.isEmpty()) {
-        LoadedCheckSettings loaded = FromIni(options.iniFile, QString(), true);
+        LoadedCheckSettings loaded = FromIni(options.iniFile, QString(), true, readPassword);
         loaded.details.prepend(
             QStringLiteral("Einstellungen aus der INI-Datei %1 (--ini)").arg(options.iniFile));
         return loaded;
     }
     const IniChoice choice = ChooseIniFile(appPath);
-    LoadedCheckSettings loaded = FromIni(choice.file, choice.shared, false);
+    LoadedCheckSettings loaded = FromIni(choice.file, choice.shared, false, readPassword);
     loaded.details = IniChoiceDetails(choice, appPath) + loaded.details;
     if (!loaded.error.isEmpty() && !choice.note.isEmpty())
         loaded.error += QLatin1Char(' ') + choice.note;
@@ -133,7 +177,7 @@ LoadedCheckSettings FromStoredSettings(const CheckOptions& options, const QStrin
 } // namespace
 
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
-    const std::optional<QString>& environmentPassword)
+    const std::optional<QString>& environmentPassword, const CheckPasswordReader& readPassword)
 {
     LoadedCheckSettings loaded;
     if (options.SettingsFromOptions()) {
@@ -155,13 +199,21 @@ LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString
             loaded.details.append(QStringLiteral("Einstellungen von der Befehlszeile, das "
                                                  "Passwort aus QUORVANE_PASSWORD"));
         } else {
-            return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder die "
-                                          "Umgebungsvariable QUORVANE_PASSWORD angeben."));
+            const KeyringItem item {settings.domain, settings.login};
+            const PasswordLoad load = readPassword && item.IsComplete()
+                ? readPassword(QString(), item)
+                : PasswordLoad();
+            if (load.password.isEmpty())
+                return Failure(QStringLiteral("Kein Passwort: bitte --password-file DATEI oder "
+                                              "die Umgebungsvariable QUORVANE_PASSWORD angeben."));
+            settings.password = load.password;
+            loaded.details.append(
+                QStringLiteral("Einstellungen von der Befehlszeile, ") + KeyringEntryText(item));
         }
         if (settings.domain.isEmpty() || settings.login.isEmpty())
             loaded.error = QStringLiteral("Domain-Name und Login dürfen nicht leer sein.");
     } else {
-        loaded = FromStoredSettings(options, appPath);
+        loaded = FromStoredSettings(options, appPath, readPassword);
     }
     loaded.settings.proxy = StoredProxyRule();
     return loaded;

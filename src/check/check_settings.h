@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/check_keyring.h"
 #include "core/settings/stored_options.h"
 
 #include <QString>
@@ -28,11 +29,14 @@ struct LoadedCheckSettings
     QStringList details; // for -v: where the settings came from; never the password
 };
 
-// From the command line (with the password from --password-file or the environment), from
-// --ini, or from the INI the window uses (ChooseIniFile for appPath). Only reads: no file or folder
-// is created or changed. The proxy comes from the per-user store in every case.
+// From the command line (with the password from --password-file, the environment or else the
+// keyring), from --ini, or from the INI the window uses (ChooseIniFile for appPath, with the
+// password from the INI or else the keyring). readPassword is asked only where neither a file,
+// the environment nor the INI gave a password; without it there is no keyring. Only reads: no
+// file or folder is created or changed. The proxy comes from the per-user store in every case.
 LoadedCheckSettings LoadCheckSettings(const CheckOptions& options, const QString& appPath,
-    const std::optional<QString>& environmentPassword);
+    const std::optional<QString>& environmentPassword,
+    const CheckPasswordReader& readPassword = {});
 
 // The domain whose samples --history prints: from -H, or the domain field of the INI (--ini
 // or the program's own). Nothing else is read, the password neither. Empty with a message in

@@ -16,6 +16,7 @@
 #include "ui/traffic_watch.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
+#include "ui/window_password.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +74,8 @@ QCheckBox* OptionBox(QWidget* parent, const QString& caption, const QRect& geome
 
 } // namespace
 
-Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe, QWidget* parent)
+Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe, Keyring& keyring,
+    QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_prompts(prompts)
@@ -97,6 +99,10 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });
     m_desktop = new DesktopPresence(*this, m_state);
+    m_password = new WindowPassword(
+        keyring, *m_propTB[DomainField], *m_propTB[LoginField], *m_propTB[PasswordField], this);
+    connect(m_password, &WindowPassword::Status, this, &Form1::ShowStatus);
+    connect(m_password, &WindowPassword::Loaded, this, &Form1::PasswordLoaded);
     ConnectHandlers();
     // watch: what the window lends the history, forecast, re-checks and the tray menu.
     m_watch = new TrafficWatch(

@@ -16,6 +16,7 @@
 class ClickableImage;
 class ConnectionProbe;
 class DesktopPresence;
+class Keyring;
 class Prompts;
 class QCheckBox;
 class QGroupBox;
@@ -26,6 +27,7 @@ class QStatusBar;
 class TrafficChart;
 class TrafficQuery;
 class TrafficWatch;
+class WindowPassword;
 struct ProgramState;
 
 // The main window: its controls, its commands and the window the check reports to. How it
@@ -37,19 +39,22 @@ public:
     // Why a closing request was made: the close box only hides the window.
     enum class CloseReason { User, Program, Session };
 
-    Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe,
+    // `keyring` holds the password where the desktop has one; it outlives the window.
+    Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe, Keyring& keyring,
         QWidget* parent = nullptr);
     ~Form1() override;
 
     // Runs the start-up in its fixed order. False when the program must end at once.
     bool Form_Load(const QString& commandLine);
 
-    // Domain, login and password are filled in (TrafficRequest::CredentialsComplete).
+    // Domain, login and password are filled in (TrafficRequest::CredentialsComplete), or the
+    // password is still on its way from the keyring.
     bool CredentialsComplete() const;
     // The request a check starts from: the fields, and the stored proxy when "Benutze Prox&y"
     // is ticked and one was confirmed.
     TrafficRequest RequestFromFields() const;
-    // Starts a check of the fields unless one runs or they are incomplete.
+    // Starts a check of the fields unless one runs or they are incomplete; while the password
+    // is still on its way from the keyring, once it has come.
     void StartTrafficQuery();
     void CenterNoDataLabel();
     // Shows one banner by the program file's age in calendar days.
@@ -103,6 +108,7 @@ public:
     TrafficQuery& Query() { return *m_query; }
     DesktopPresence& Desktop() { return *m_desktop; }
     TrafficWatch& Watch() { return *m_watch; } // history, forecast, re-checks, tray menu
+    WindowPassword& Password() { return *m_password; }
 
 Q_SIGNALS:
     // The window has been unloaded for good; the program ends.
@@ -120,6 +126,7 @@ private:
     void ConnectHandlers();
     void Form_Resize();
     void OnFocusChanged(QWidget* old, QWidget* now);
+    void PasswordLoaded();
     // Status line: one blank, then the text.
     void ShowStatus(const QString& text);
 
@@ -135,6 +142,7 @@ private:
     TrafficQuery* m_query = nullptr;
     DesktopPresence* m_desktop = nullptr;
     TrafficWatch* m_watch = nullptr;
+    WindowPassword* m_password = nullptr;
 
     QGroupBox* m_frame1 = nullptr;
     QWidget* m_layer = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/help_links.h"
 #include "ui/info_form.h"
 #include "ui/widgets/clickable_image.h"
+#include "ui/window_password.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,9 +74,18 @@ void Form1::PropTB_Validate(FieldIndex index)
 {
     if (index < 0 || index >= kFieldCount)
         return;
-    // The specified silence would lose what was typed without a word at the next start.
-    if (!StoreField(index, m_propTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
-        ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
+    if (index == PasswordField) {
+        // Into the keyring, or the INI where there is none; it says so itself when it fails.
+        m_password->PasswordValidated();
+    } else {
+        // The specified silence would lose what was typed without a word at the next start.
+        if (!StoreField(
+                index, m_propTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
+            ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
+        // Domain and login name the keyring's entry: the password follows them.
+        if (index != LimitField)
+            m_password->NameValidated();
+    }
     Btn(CheckButton)->setEnabled(CredentialsComplete());
 }
 

@@ -6,11 +6,13 @@
 #include "net/traffic_query.h"
 #include "ui/desktop_presence.h"
 #include "ui/resize_layout.h"
+#include "ui/window_password.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -41,6 +43,15 @@ void Form1::Ticker_Timer()
             m_state.AutoQueryStarted = false;
         }
     }
+}
+
+void Form1::PasswordLoaded()
+{
+    Btn(CheckButton)->setEnabled(CredentialsComplete());
+    // An autostart run that counted on the keyring's password and got none goes on as a start
+    // without credentials does: with the window shown.
+    if (m_state.LoadComplete && m_state.AutostartRun && !CredentialsComplete())
+        m_desktop->TrayIconAction();
 }
 
 void Form1::ShowWindow()
@@ -109,6 +120,8 @@ void Form1::Form_Unload()
     m_desktop->RemoveTrayIcon();
     m_query->CancelTransfer();
     m_ticker.stop();
+    // A password just typed is kept before the program ends.
+    m_password->Settle();
     Q_EMIT Unloaded();
 }
 

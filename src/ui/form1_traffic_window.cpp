@@ -6,6 +6,7 @@
 #include "net/traffic_query.h"
 #include "ui/accessible_names.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/window_password.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -25,11 +26,20 @@ TrafficRequest Form1::RequestFromFields() const
 
 bool Form1::CredentialsComplete() const
 {
-    return RequestFromFields().CredentialsComplete();
+    TrafficRequest request = RequestFromFields();
+    // A password still on its way counts as given: a check started now waits for it.
+    if (request.password.isEmpty() && m_password->Loading())
+        request.password = QStringLiteral("(aus dem Schlüsselbund)");
+    return request.CredentialsComplete();
 }
 
 void Form1::StartTrafficQuery()
 {
+    // The keyring answers within 2 s; a check asked for before then waits for the password.
+    if (m_password->Loading()) {
+        m_password->AfterLoad([this] { StartTrafficQuery(); });
+        return;
+    }
     m_query->StartTrafficQuery(RequestFromFields());
 }
 
@@ -41,6 +51,8 @@ void Form1::ShowStatus(const QString& text)
 void Form1::SetStatusText(const QString& text)
 {
     m_statusDisplay->setText(text);
+    // The line is cut at the window's edge; a long note (an INI passed over, say) is read here.
+    m_statusDisplay->setToolTip(text.trimmed());
 }
 
 void Form1::FillTrafficChart(const TrafficRows& rows, float limit)

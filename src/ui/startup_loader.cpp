@@ -15,6 +15,7 @@
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop_presence.h"
 #include "ui/form1.h"
+#include "ui/window_password.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -91,6 +92,8 @@ void StartupLoader::ReadFields()
     // Settings that were passed over would otherwise just look lost.
     if (!ini.note.isEmpty())
         m_window.SetStatusText(QLatin1Char(' ') + ini.note);
+    // Answers from the event loop: the field fills when the keyring has answered.
+    m_window.Password().Load(m_state.IniFile, m_state.SharedIniFile);
     m_window.Btn(CheckButton)->setEnabled(m_window.CredentialsComplete());
 }
 

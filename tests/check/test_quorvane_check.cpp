@@ -5,6 +5,7 @@
 #include "core/settings/settings_store.h"
 #include "store/history_store.h"
 #include "support/isolated_home.h"
+#include "support/keyring_session.h"
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
@@ -83,13 +84,15 @@ quint16 ClosedPort()
     return probe.serverPort();
 }
 
-// The environment of a cron job on a server: no display, no proxy from the environment.
+// The environment of a cron job on a server: no display, no session bus, no proxy from the
+// environment.
 QProcessEnvironment HeadlessEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name :
-        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "http_proxy", "HTTP_PROXY", "https_proxy",
-            "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY", "QUORVANE_PASSWORD"})
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
+            "XDG_RUNTIME_DIR", "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+            "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY", "QUORVANE_PASSWORD"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("TZ"), kZone);
     environment.insert(QStringLiteral("QUORVANE_CHECK_NOW"), kNow.toString(Qt::ISODate));
@@ -247,6 +250,8 @@ private Q_SLOTS:
     void storedSettingsAreOnlyRead();
     void iniOptionAndPasswordSources();
     void passwordIsRefusedOnTheCommandLine();
+    void passwordFromTheKeyring_data();
+    void passwordFromTheKeyring();
     void storedProxyRuleApplies();
     void historyKeepsEachCheck_data();
     void historyKeepsEachCheck();
@@ -943,6 +948,147 @@ void QuorvaneCheckTest::passwordIsRefusedOnTheCommandLine()
     QVERIFY2(run.out.contains(QStringLiteral("QUORVANE_PASSWORD")), qPrintable(run.out));
     QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
     QVERIFY(m_server->Requests().isEmpty());
+}
+
+// The window keeps the password in the session's keyring and leaves the INI's key empty; the
+// check reads the entry there (a real gnome-keyring-daemon on a bus of the case's own), after
+// --password-file and QUORVANE_PASSWORD, and never writes either place. Without a keyring it
+// says where the password is and what works without a session.
+void QuorvaneCheckTest::passwordFromTheKeyring_data()
+{
+    QTest::addColumn<QString>("keyring"); // running, no service (a bus without), no bus
+    QTest::addColumn<QString>("entry"); // the keyring's password for the setup, or none
+    QTest::addColumn<QString>("iniPassword"); // "-": settings from the command line
+    QTest::addColumn<QString>("given"); // file, environment or nothing
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("says"); // in the output with -v
+
+    const QString wrong = QStringLiteral("veraltet");
+    const QString label = QStringLiteral("Eintrag „Quorvane: kunde@");
+    const QString unreachable
+        = QStringLiteral("QUORVANE UNKNOWN - Das Passwort liegt im Schlüsselbund der Sitzung, den "
+                         "quorvane-check nicht erreicht (%1); in ");
+    const QString headless = QStringLiteral("Ohne Sitzung bitte -H, -l und --limit mit "
+                                            "--password-file DATEI oder der Umgebungsvariablen "
+                                            "QUORVANE_PASSWORD angeben.");
+
+    QTest::newRow("INI without password, the keyring holds it")
+        << "running" << kPassword << ""
+        << "" << 1
+        << QStringList {
+               "QUORVANE WARNING", "Das Passwort aus dem Schlüsselbund der Sitzung, " + label};
+    QTest::newRow("the INI's password comes first")
+        << "running" << wrong << kPassword << "" << 1 << QStringList {"QUORVANE WARNING"};
+    QTest::newRow("command line, the keyring holds it")
+        << "running" << kPassword << "-"
+        << "" << 1
+        << QStringList {"Einstellungen von der Befehlszeile, das Passwort aus dem Schlüsselbund "
+                        "der Sitzung, "
+               + label};
+    QTest::newRow("the environment before the keyring")
+        << "running" << wrong << "-"
+        << "environment" << 1 << QStringList {"das Passwort aus QUORVANE_PASSWORD"};
+    QTest::newRow("the password file before the keyring")
+        << "running" << wrong << "-"
+        << "file" << 1 << QStringList {"das Passwort aus der Datei"};
+    QTest::newRow("no entry")
+        << "running"
+        << ""
+        << ""
+        << "" << 3
+        << QStringList {
+               "steht kein Passwort, und der Schlüsselbund der Sitzung hat keinen " + label};
+    QTest::newRow("no session bus")
+        << "no bus"
+        << ""
+        << ""
+        << "" << 3 << QStringList {unreachable.arg("keine D-Bus-Sitzung"), headless};
+    QTest::newRow("a bus without keyring")
+        << "no service"
+        << ""
+        << ""
+        << "" << 3
+        << QStringList {unreachable.arg("kein Schlüsselbund-Dienst in der Sitzung"), headless};
+    QTest::newRow("no session bus, the INI holds it")
+        << "no bus"
+        << "" << kPassword << "" << 1 << QStringList {"QUORVANE WARNING"};
+    QTest::newRow("no session bus, command line without password")
+        << "no bus"
+        << ""
+        << "-"
+        << "" << 3 << QStringList {"QUORVANE UNKNOWN - Kein Passwort: bitte --password-file DATEI"};
+}
+
+void QuorvaneCheckTest::passwordFromTheKeyring()
+{
+    QFETCH(QString, keyring);
+    QFETCH(QString, entry);
+    QFETCH(QString, iniPassword);
+    QFETCH(QString, given);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, says);
+#ifndef QUORVANE_KEYRING_CLIENT
+    if (keyring == QLatin1String("running"))
+        QSKIP("This build has no keyring support (no QtKeychain)");
+#endif
+    for (const char* program : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"})
+        QVERIFY2(Installed(program), program);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    KeyringSession session(dir.path(), HeadlessEnvironment());
+    if (keyring != QLatin1String("no bus"))
+        QVERIFY(session.StartBus());
+    const QString user = kLogin + QLatin1Char('@') + m_server->Authority();
+    if (keyring == QLatin1String("running")) {
+        QVERIFY(session.StartKeyring());
+#ifdef QUORVANE_KEYRING_CLIENT
+        if (!entry.isEmpty()) {
+            // Stored as the window stores it.
+            QString failure;
+            session.Run(QStringLiteral(QUORVANE_KEYRING_CLIENT),
+                {dir.filePath(QStringLiteral("window.ini")), QStringLiteral("store"),
+                    m_server->Authority(), kLogin, entry},
+                &failure);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+#endif
+    }
+
+    QStringList arguments {QStringLiteral("-v")};
+    const QString ini = dir.filePath(QStringLiteral("Quorvane.INI"));
+    if (iniPassword == QLatin1String("-")) {
+        arguments += Options(QStringLiteral("1300")).mid(0, 6);
+    } else {
+        WriteIni(ini, QStringLiteral("1300"));
+        // As the window leaves it once the keyring holds the password: the empty value.
+        WriteIniValue(kIniSection, QStringLiteral("3"),
+            iniPassword.isEmpty() ? QString() : ScrambleText(iniPassword, true), ini);
+        arguments << QStringLiteral("--ini") << ini;
+    }
+    QProcessEnvironment environment = session.Environment();
+    if (given == QLatin1String("environment"))
+        environment.insert(QStringLiteral("QUORVANE_PASSWORD"), kPassword);
+    else if (given == QLatin1String("file"))
+        arguments << QStringLiteral("--password-file") << m_passwordFile;
+    const QByteArray iniBefore = FileBytes(ini);
+
+    const CheckRun run = Run(arguments, environment);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    for (const QString& text : says)
+        QVERIFY2(run.out.contains(text), qPrintable(text + QStringLiteral("\n---\n") + run.out));
+    QVERIFY(!run.out.contains(kPassword) && !run.err.contains(kPassword));
+    QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out.section('\n', 0, 0) + '\n');
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    // Read, never written: the INI as it was, the keyring's entry where it was.
+    QCOMPARE(FileBytes(ini), iniBefore);
+    if (!entry.isEmpty()) {
+        const auto [secret, code] = session.SecretTool({QStringLiteral("lookup"),
+            QStringLiteral("user"), user, QStringLiteral("server"), kProductName});
+        QCOMPARE(code, 0);
+        QCOMPARE(secret, entry);
+    }
 }
 
 // As in the window, the stored proxy is used only while "LAN" is ticked too.

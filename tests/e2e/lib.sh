@@ -65,6 +65,12 @@ e2e_begin() {
     unset "${e2e_desktop_variables[@]}"
     # Replaced by the test's own bus inside e2e_screen and e2e_own_bus.
     [ -n "${QUORVANE_E2E_OWN_BUS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
+    # The test's bus starts no keyring by itself: the machine's gnome-keyring would ask on the
+    # screen for a password for a new keyring. The services in $XDG_RUNTIME_DIR come before
+    # the system's; a test that wants a keyring starts one (keyring.sh).
+    mkdir -p "$XDG_RUNTIME_DIR/dbus-1/services"
+    printf '[D-BUS Service]\nName=org.freedesktop.secrets\nExec=/bin/false\n' \
+        >"$XDG_RUNTIME_DIR/dbus-1/services/org.freedesktop.secrets.service"
 }
 
 # For a script that runs the program without e2e_screen: the rest of it runs again (before

@@ -69,12 +69,20 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out << "http://" << server.Authority() << "/logs/traffic.html" << Qt::endl;
     out << "Login: " << kLogin << "  Passwort: " << kPassword << Qt::endl;
-    // One line per request, so that a script driving the program can tell that a check came.
+    // One line per request, so that a script driving the program can tell that a check came,
+    // and whether it brought the demo credentials.
     QTimer requestLog;
     qsizetype logged = 0;
+    const std::pair<QString, QString> demo {
+        QString::fromUtf8(kLogin), QString::fromUtf8(kPassword)};
     QObject::connect(&requestLog, &QTimer::timeout, [&] {
-        for (; logged < server.Requests().size(); ++logged)
-            out << "Anfrage " << logged + 1 << ": " << server.Requests()[logged].Path() << Qt::endl;
+        for (; logged < server.Requests().size(); ++logged) {
+            const ReceivedRequest& request = server.Requests()[logged];
+            out << "Anfrage " << logged + 1 << ": " << request.Path()
+                << (request.BasicCredentials() == demo ? " (angemeldet)"
+                                                       : " (ohne gültige Anmeldung)")
+                << Qt::endl;
+        }
     });
     requestLog.start(50);
     return app.exec();

@@ -5,36 +5,54 @@
 #include "core/settings/scramble.h"
 #include "core/window/program_state.h"
 #include "support/fake_connection_probe.h"
+#include "support/fake_keyring.h"
 #include "support/scripted_prompts.h"
 #include "ui/desktop_presence.h"
 #include "ui/form1.h"
 #include "ui/tray_icon.h"
+#include "ui/window_password.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
 
 #include <memory>
 
-// One run of the program: its state, scripted boxes, a fake probe and the main window after
-// start-up. The ticker is stopped; tests drive the ticks by hand.
+// One run of the program: its state, scripted boxes, a fake probe, a keyring in memory and
+// the main window after start-up, once the keyring has answered. The ticker is stopped; tests
+// drive the ticks by hand.
 struct Form1Run
 {
     ProgramState state;
     ScriptedPrompts prompts;
     FakeConnectionProbe probe;
+    FakeKeyring keyring;
     std::unique_ptr<Form1> form;
     bool loaded = false;
     bool trayAvailable = true;
 
-    // withTray false: a desktop without a notification area.
-    explicit Form1Run(const QString& commandLine = QString(), bool withTray = true)
-        : trayAvailable(withTray)
+    // withTray false: a desktop without a notification area. awaitKeyring false: the run
+    // begins before the keyring has answered the start-up's load.
+    explicit Form1Run(const QString& commandLine = QString(), bool withTray = true,
+        FakeKeyring sessionKeyring = NoKeyring(), bool awaitKeyring = true)
+        : keyring(std::move(sessionKeyring))
+        , trayAvailable(withTray)
     {
-        form = std::make_unique<Form1>(state, prompts, probe);
+        form = std::make_unique<Form1>(state, prompts, probe, keyring);
         form->Ticker().stop();
         // A desktop with a notification area, unless a test takes it away.
         form->Desktop().Tray().SetAvailabilityCheck([this] { return trayAvailable; });
         loaded = form->Form_Load(commandLine);
+        if (awaitKeyring)
+            WaitForKeyring();
+    }
+    // Until the keyring's answers, and the moves that follow them, are in.
+    void WaitForKeyring()
+    {
+        const QDeadlineTimer deadline(10000);
+        while ((form->Password().Loading() || form->Password().Busy()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     void Ticks(int count)
     {

@@ -4,10 +4,13 @@
 // leaves every field, as a user tabbing through them would.
 #include "core/window/program_state.h"
 #include "support/fake_connection_probe.h"
+#include "support/fake_keyring.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
+#include "ui/window_password.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,14 +23,23 @@ int main(int argc, char** argv)
     ProgramState state;
     ScriptedPrompts prompts;
     FakeConnectionProbe probe(4);
-    Form1 form(state, prompts, probe);
+    // The INI is what is compared: no keyring to move the password into.
+    FakeKeyring keyring = NoKeyring();
+    Form1 form(state, prompts, probe, keyring);
     form.Ticker().stop();
     if (!form.Form_Load(QString()))
         return 2;
+    const auto settle = [&form] {
+        const QDeadlineTimer deadline(10000);
+        while ((form.Password().Loading() || form.Password().Busy()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    settle();
     if (args.size() == 4 && args[1] == QLatin1String("change")) {
         form.PropTB(FieldIndex(args[2].toInt()))->setText(args[3]);
         for (int i = 0; i < 4; ++i)
             form.PropTB_Validate(FieldIndex(i));
+        settle();
     }
     QString out;
     for (int i = 0; i < 4; ++i)

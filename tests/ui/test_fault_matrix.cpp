@@ -11,6 +11,7 @@
 #include "net/transfer_client.h"
 #include "support/failure_texts.h"
 #include "support/fake_connection_probe.h"
+#include "support/fake_keyring.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/scripted_prompts.h"
@@ -170,9 +171,10 @@ private:
         ProgramState state;
         ScriptedPrompts prompts;
         FakeConnectionProbe probe;
+        FakeKeyring keyring = NoKeyring();
         std::unique_ptr<Form1> form;
 
-        Run() { form = std::make_unique<Form1>(state, prompts, probe); }
+        Run() { form = std::make_unique<Form1>(state, prompts, probe, keyring); }
     };
 
     // False when the fault cannot be set up here; the row must then fail, not carry on with a

@@ -230,7 +230,8 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         FakeConnectionProbe probe;
         probe.SetLevel(0);
-        Form1 form(state, prompts, probe);
+        FakeKeyring keyring = NoKeyring();
+        Form1 form(state, prompts, probe, keyring);
         QVERIFY(!form.Form_Load(QString()));
         QCOMPARE(prompts.Messages().size(), 1);
         QCOMPARE(prompts.Messages()[0].text,
@@ -254,8 +255,13 @@ private Q_SLOTS:
             form.PropTB(PasswordField)->setFocus();
             form.PropTB(PasswordField)->insert(QStringLiteral("päß"));
             form.PropTB(DomainField)->setFocus(); // focus moves to another control of the window
-            const QString stored = ReadIniValue(
-                QStringLiteral("common"), QStringLiteral("3"), QStringLiteral("<none>"), IniPath());
+            // Without a keyring the password goes into the file as soon as that is known.
+            const auto storedPassword = [] {
+                return ReadIniValue(QStringLiteral("common"), QStringLiteral("3"),
+                    QStringLiteral("<none>"), IniPath());
+            };
+            QTRY_VERIFY(storedPassword() != QLatin1String("<none>"));
+            const QString stored = storedPassword();
             QCOMPARE(stored.size(), 4 * 6);
             QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(stored).hasMatch());
             QCOMPARE(ScrambleText(stored, false), QStringLiteral("päß"));
@@ -271,13 +277,23 @@ private Q_SLOTS:
             // Leaving a field unchanged validates it again: a fresh key each time.
             form.PropTB(PasswordField)->setFocus();
             form.PropTB(LimitField)->setFocus();
-            const QString again
-                = ReadIniValue(QStringLiteral("common"), QStringLiteral("3"), QString(), IniPath());
-            QVERIFY(again != stored);
+            QTRY_VERIFY(storedPassword() != stored);
+            const QString again = storedPassword();
             QCOMPARE(ScrambleText(again, false), QStringLiteral("päß"));
         }
         Run next;
         QCOMPARE(next.form->PropTB(PasswordField)->text(), QStringLiteral("päß"));
+    }
+
+    void longStatusCanBeReadWhole()
+    {
+        Run run;
+        const QString note = QStringLiteral("Einstellungen aus /opt/ein/recht/langer/Ordner/"
+                                            "Quorvane.INI nicht verwendet: auch andere Benutzer "
+                                            "dürfen sie ändern.");
+        run.form->SetStatusText(QLatin1Char(' ') + note);
+        // Wider than the window: the line cuts it, its tooltip holds the whole.
+        QCOMPARE(run.form->StatusDisplay()->toolTip(), note);
     }
 
     void fieldThatCannotBeStoredSaysSo()

@@ -33,6 +33,9 @@ inline constexpr SettingKey AutoUnload {
 inline constexpr SettingKey Chart3D {"3D", SettingStore::PerUser, SettingType::Flag, "0"};
 inline constexpr SettingKey UseProxy {"UseProxy", SettingStore::PerUser, SettingType::Flag, "0"};
 inline constexpr SettingKey UsingLAN {"LAN", SettingStore::PerUser, SettingType::Flag, "0"};
+// "1" keeps the password in the INI even when a keyring answers (see PasswordHome).
+inline constexpr SettingKey PasswordInFile {
+    "PasswordInFile", SettingStore::PerUser, SettingType::Flag, "0"};
 // The proxy as last confirmed in the proxy dialog; "MeinProxy" is only a placeholder.
 inline constexpr SettingKey ProxyName {
     "ProxyName", SettingStore::PerUser, SettingType::Text, "MeinProxy"};
