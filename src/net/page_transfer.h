@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/evaluation/page_body.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -11,11 +13,12 @@
 // One piece of the response body, or why it could not be read.
 struct TransferChunk
 {
-    // A view into the decoded body, valid until the next read; empty when nothing is left.
-    QStringView text;
+    // How much of the body the piece holds (bytes, or characters where the body was decoded);
+    // 0 when nothing is left.
+    qsizetype size = 0;
     // With the empty piece only: the whole body, handed over in one piece, so that the reader
     // need not join the pieces again.
-    QString body;
+    PageBody body;
     bool failed = false;
     int errorCode = 0;
     QString errorText;
@@ -60,7 +63,7 @@ public:
     // Starts a GET of the address; a running transfer is cancelled first. The address's user
     // name and password are sent as Basic credentials, to the address's own host only.
     virtual void Execute(const QUrl& url) = 0;
-    // The next piece of the body after state 12, at most size characters.
+    // The next piece of the body after state 12, at most size bytes or characters.
     virtual TransferChunk ReadChunk(qsizetype size) = 0;
     // Stops the transfer and closes its connection at once; no state change follows.
     virtual void Cancel() = 0;

@@ -18,13 +18,12 @@ QString FailureText(int code, const QString& text)
 }
 
 // Why a complete response is no statistics page.
-QString PageCause(
-    const QString& page, int status, const QByteArray& reason, const QString& password)
+QString PageCause(bool emptyPage, int status, const QByteArray& reason, const QString& password)
 {
     if (status != 0 && (status < 200 || status > 299))
         return QStringLiteral("Der Server antwortete mit %1.")
             .arg(HttpStatusText(status, reason, password));
-    if (page.isEmpty())
+    if (emptyPage)
         return QStringLiteral("Der Server hat eine leere Seite geschickt.");
     return QStringLiteral("Die Seite enthält keine Web-Statistik (die Kennung "
                           "„traffic-auswertung“ oder die Tabelle der Monate fehlt).");
@@ -100,7 +99,7 @@ void TrafficQuery::InetCtrl_StateChanged(int state)
     case PageTransfer::kStateFailed:
         m_failureCause = Transfer().ResponseInfo();
         EvaluateTrafficPage(
-            FailureText(Transfer().ResponseCode(), Transfer().ResponseInfo()), false);
+            PageBodyText(FailureText(Transfer().ResponseCode(), Transfer().ResponseInfo())), false);
         break;
     case PageTransfer::kStateResponseComplete:
         ReadResponseBody();
@@ -117,7 +116,7 @@ void TrafficQuery::ReadResponseBody()
     const quint64 generation = m_transferGeneration;
     // The pieces are views into the body the transfer decoded in one piece; it hands that
     // over with the empty piece at the end, so the body is not joined again here.
-    QString body;
+    PageBody body;
     qsizetype length = 0;
     for (;;) {
         const qsizetype before = length;
@@ -125,11 +124,11 @@ void TrafficQuery::ReadResponseBody()
         if (chunk.failed) {
             // One failure, one message: the loop ends here.
             m_failureCause = chunk.errorText;
-            EvaluateTrafficPage(FailureText(chunk.errorCode, chunk.errorText), false);
+            EvaluateTrafficPage(PageBodyText(FailureText(chunk.errorCode, chunk.errorText)), false);
             return;
         }
-        length += chunk.text.size();
-        if (chunk.text.isEmpty())
+        length += chunk.size;
+        if (chunk.size == 0)
             body = std::move(chunk.body);
         QCoreApplication::processEvents();
         // Handlers that ran meanwhile may have cancelled or replaced the transfer, or closed
@@ -143,13 +142,13 @@ void TrafficQuery::ReadResponseBody()
     EvaluateTrafficPage(body, true);
 }
 
-void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
+void TrafficQuery::EvaluateTrafficPage(const PageBody& page, bool complete)
 {
     if (!complete)
         CancelTransfer();
 
     TrafficOutcome outcome;
-    if (const std::optional<PageEvaluation> evaluation = EvaluateStatisticsPage(page)) {
+    if (const std::optional<PageEvaluation> evaluation = EvaluatePageBody(page)) {
         // A limit beyond single precision fails the check as a page that cannot be read.
         if (const std::optional<float> limit = LimitFromField(m_request.limitText)) {
             outcome.evaluated = true;
@@ -163,10 +162,10 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
         // What the server said is masked where it enters the text, in the transfer and in
         // the status words; our own words around it stay as they are.
         if (complete)
-            outcome.failureCause = PageCause(
-                page, Transfer().HttpStatus(), Transfer().HttpReason(), m_request.password);
+            outcome.failureCause = PageCause(page.Size() == 0, Transfer().HttpStatus(),
+                Transfer().HttpReason(), m_request.password);
         else
-            outcome.failureCause = m_failureCause.isEmpty() ? page : m_failureCause;
+            outcome.failureCause = m_failureCause.isEmpty() ? page.text : m_failureCause;
     }
     m_failureCause.clear();
     Q_EMIT Evaluated(outcome);

@@ -33,7 +33,7 @@ public:
     // The transfer's running flag.
     bool StillExecuting() const;
     // Evaluates a page (complete) or a failure text (not complete) and reports the outcome.
-    void EvaluateTrafficPage(const QString& page, bool complete);
+    void EvaluateTrafficPage(const PageBody& page, bool complete);
 
     // The transfer itself, e.g. to shorten its time-out in tests; made here if there is none.
     PageTransfer& Transfer();

@@ -102,7 +102,7 @@ private:
     QByteArray m_bytes;
 
     bool m_hasBody = false;
-    QString m_body;
+    PageBody m_body;
     qsizetype m_readPos = 0;
 
     int m_failureCode = 0;
