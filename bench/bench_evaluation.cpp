@@ -1,5 +1,6 @@
 // The page evaluation against the floor of a single memchr pass over the same UTF-16 buffer;
 // scrambling round trips and placeholder formatting beside it.
+#include "core/evaluation/page_decoding.h"
 #include "core/evaluation/page_evaluation.h"
 #include "core/evaluation/page_evaluation_reference.h"
 #include "core/settings/scramble.h"
@@ -103,6 +104,22 @@ void BM_EvaluateReference(benchmark::State& state)
     EvaluatePage<EvaluateStatisticsPageReference>(state, Page(state.range(0)));
 }
 
+// The same page as the UTF-8 body the check receives, read in its bytes.
+void BM_EvaluateBytes(benchmark::State& state)
+{
+    const QByteArray body = Page(state.range(0)).toUtf8();
+    const double start = CpuSeconds();
+    for (auto _ : state) {
+        auto result = EvaluateStatisticsPageBytes(body, PageCharset::Utf8);
+        benchmark::DoNotOptimize(result);
+    }
+    const double total = CpuSeconds() - start;
+    state.SetBytesProcessed(state.iterations() * body.size());
+    state.counters["chars"] = double(body.size());
+    state.counters["x_memchr"]
+        = total / double(state.iterations()) / MemchrSeconds(Page(state.range(0)));
+}
+
 constexpr qsizetype kMaxMonths = 32767;
 
 void BM_Memchr_32767Months(benchmark::State& state)
@@ -160,6 +177,7 @@ void BM_FormatPlaceholders_Address(benchmark::State& state)
 BENCHMARK(BM_Memchr)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_Evaluate)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_EvaluateReference)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
+BENCHMARK(BM_EvaluateBytes)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_Memchr_32767Months);
 BENCHMARK(BM_Evaluate_32767Months);
 BENCHMARK(BM_EvaluateReference_32767Months);

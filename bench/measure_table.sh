@@ -100,7 +100,8 @@ measure_window() { # variant run
     mkdir -p "$dir/app" "$dir/home/.config" "$dir/run"
     chmod 700 "$dir/run"
     if [ "$1" = program ]; then
-        cp "$program" "$build/quorvane_chart3d.so" "$work/Quorvane.INI" "$dir/app/"
+        cp "$program" "$build/quorvane_chart3d.so" "$build/quorvane_transfer.so" "$work/Quorvane.INI" \
+            "$dir/app/"
         binary=$dir/app/quorvane
     fi
     HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_RUNTIME_DIR=$dir/run \

@@ -90,7 +90,7 @@ measure() {
     local binary=$minimal
     if [ "$variant" != minimal ]; then
         cp "$program" "$dir/app/quorvane"
-        cp "$build/quorvane_chart3d.so" "$dir/app/"
+        cp "$build/quorvane_chart3d.so" "$build/quorvane_transfer.so" "$dir/app/"
         binary=$dir/app/quorvane
         mkdir -p "$dir/home/.config/Velmorin Software"
         printf '[General]\n3D=%s\n' "$([ "$variant" = 3d ] && echo 1 || echo 0)" \

@@ -35,6 +35,7 @@ trap 'exit 130' INT TERM
 
 cp "$program" "$demo/"
 [ -f "$build/quorvane_chart3d.so" ] && cp "$build/quorvane_chart3d.so" "$demo/"
+[ -f "$build/quorvane_transfer.so" ] && cp "$build/quorvane_transfer.so" "$demo/"
 [ -d "$build/hilfe" ] && cp -r "$build/hilfe" "$demo/"
 
 "$server_bin" --page "$root/tests/data/demo_traffic.html" --ini "$demo/Quorvane.INI" \

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
-    libxkbcommon-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev qt6-wayland
+    libxkbcommon-dev libxcb1-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev qt6-wayland
     qt6-svg-dev help2man locales librsvg2-bin libqt6sql6-sqlite qtkeychain-qt6-dev)
 # (qt6-wayland lets the program run natively on Wayland desktops; rsvg-convert renders the
 # program icon into PNGs and the Windows .ico where Qt SVG is missing; locales holds the German

@@ -3,10 +3,10 @@
 #include "check/check_failure_cause.h"
 #include "check/check_settings.h"
 #include "core/settings/proxy_choice.h"
+#include "net/direct_transfer.h"
 #include "net/password_mask.h"
 #include "net/statistics_address.h"
 #include "net/traffic_query.h"
-#include "net/transfer_client.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -50,7 +50,7 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
         return run;
     }
 
-    TrafficQuery query;
+    TrafficQuery query(&DirectTransfer);
     const int timeoutMs = timeoutSeconds * 1000;
     query.Transfer().SetRequestTimeout(timeoutMs);
 
@@ -80,7 +80,7 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
         return run;
     // The server's words in these texts were masked where they entered them (the transfer,
     // the status words); only the bare reason phrase below is the server's alone.
-    const TransferClient& transfer = query.Transfer();
+    const PageTransfer& transfer = query.Transfer();
     run.cause = CheckFailureCause(
         {transfer.ResponseCode(), run.outcome.failureCause, transfer.HttpStatus()});
     // The chain behind the cause: what the transfer said, what the server answered.

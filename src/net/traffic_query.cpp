@@ -4,7 +4,6 @@
 #include "core/evaluation/page_evaluation.h"
 #include "net/http_status_text.h"
 #include "net/statistics_address.h"
-#include "net/transfer_client.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,13 +18,12 @@ QString FailureText(int code, const QString& text)
 }
 
 // Why a complete response is no statistics page.
-QString PageCause(
-    const QString& page, int status, const QByteArray& reason, const QString& password)
+QString PageCause(bool emptyPage, int status, const QByteArray& reason, const QString& password)
 {
     if (status != 0 && (status < 200 || status > 299))
         return QStringLiteral("Der Server antwortete mit %1.")
             .arg(HttpStatusText(status, reason, password));
-    if (page.isEmpty())
+    if (emptyPage)
         return QStringLiteral("Der Server hat eine leere Seite geschickt.");
     return QStringLiteral("Die Seite enthält keine Web-Statistik (die Kennung "
                           "„traffic-auswertung“ oder die Tabelle der Monate fehlt).");
@@ -33,31 +31,40 @@ QString PageCause(
 
 } // namespace
 
-TrafficQuery::TrafficQuery(QObject* parent)
+TrafficQuery::TrafficQuery(PageTransferFactory factory, QObject* parent)
     : QObject(parent)
-    , m_transfer(new TransferClient(this))
-{
-    connect(m_transfer, &TransferClient::StateChanged, this, &TrafficQuery::InetCtrl_StateChanged);
-}
+    , m_factory(std::move(factory))
+{ }
 
 TrafficQuery::~TrafficQuery() = default;
 
+PageTransfer& TrafficQuery::Transfer()
+{
+    if (!m_transfer) {
+        m_transfer = m_factory();
+        // The transfer is ours and dies before this object does.
+        m_transfer->SetStateHandler([this](int state) { InetCtrl_StateChanged(state); });
+    }
+    return *m_transfer;
+}
+
 bool TrafficQuery::StartTrafficQuery(const TrafficRequest& request)
 {
-    if (m_transfer->StillExecuting() || !request.CredentialsComplete())
+    if (StillExecuting() || !request.CredentialsComplete())
         return false;
     m_request = request;
     Q_EMIT Started();
     ShowStatus(QStringLiteral("Starte Anfrage an Server..."));
 
     const QUrl address = StatisticsAddress(request.domain, request.login, request.password);
+    PageTransfer& transfer = Transfer();
     if (request.proxy)
-        m_transfer->UseHttpProxy(request.proxy->host, quint16(request.proxy->port));
+        transfer.UseHttpProxy(request.proxy->host, quint16(request.proxy->port));
     else
-        m_transfer->UseSystemProxy();
+        transfer.UseSystemProxy();
     ++m_transferGeneration;
     // An address that is no address fails inside the transfer and takes the failure path.
-    m_transfer->Execute(address);
+    transfer.Execute(address);
     return true;
 }
 
@@ -74,6 +81,8 @@ void TrafficQuery::ShowStatus(const QString& text)
 void TrafficQuery::CancelTransfer()
 {
     ++m_transferGeneration;
+    if (!m_transfer)
+        return;
     m_transfer->Cancel();
     while (m_transfer->StillExecuting())
         QCoreApplication::processEvents();
@@ -81,18 +90,18 @@ void TrafficQuery::CancelTransfer()
 
 bool TrafficQuery::StillExecuting() const
 {
-    return m_transfer->StillExecuting();
+    return m_transfer && m_transfer->StillExecuting();
 }
 
 void TrafficQuery::InetCtrl_StateChanged(int state)
 {
     switch (state) {
-    case TransferClient::kStateFailed:
-        m_failureCause = m_transfer->ResponseInfo();
+    case PageTransfer::kStateFailed:
+        m_failureCause = Transfer().ResponseInfo();
         EvaluateTrafficPage(
-            FailureText(m_transfer->ResponseCode(), m_transfer->ResponseInfo()), false);
+            PageBodyText(FailureText(Transfer().ResponseCode(), Transfer().ResponseInfo())), false);
         break;
-    case TransferClient::kStateResponseComplete:
+    case PageTransfer::kStateResponseComplete:
         ReadResponseBody();
         break;
     default:
@@ -107,19 +116,19 @@ void TrafficQuery::ReadResponseBody()
     const quint64 generation = m_transferGeneration;
     // The pieces are views into the body the transfer decoded in one piece; it hands that
     // over with the empty piece at the end, so the body is not joined again here.
-    QString body;
+    PageBody body;
     qsizetype length = 0;
     for (;;) {
         const qsizetype before = length;
-        TransferChunk chunk = m_transfer->ReadChunk(kChunkSize);
+        TransferChunk chunk = Transfer().ReadChunk(kChunkSize);
         if (chunk.failed) {
             // One failure, one message: the loop ends here.
             m_failureCause = chunk.errorText;
-            EvaluateTrafficPage(FailureText(chunk.errorCode, chunk.errorText), false);
+            EvaluateTrafficPage(PageBodyText(FailureText(chunk.errorCode, chunk.errorText)), false);
             return;
         }
-        length += chunk.text.size();
-        if (chunk.text.isEmpty())
+        length += chunk.size;
+        if (chunk.size == 0)
             body = std::move(chunk.body);
         QCoreApplication::processEvents();
         // Handlers that ran meanwhile may have cancelled or replaced the transfer, or closed
@@ -133,13 +142,13 @@ void TrafficQuery::ReadResponseBody()
     EvaluateTrafficPage(body, true);
 }
 
-void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
+void TrafficQuery::EvaluateTrafficPage(const PageBody& page, bool complete)
 {
     if (!complete)
         CancelTransfer();
 
     TrafficOutcome outcome;
-    if (const std::optional<PageEvaluation> evaluation = EvaluateStatisticsPage(page)) {
+    if (const std::optional<PageEvaluation> evaluation = EvaluatePageBody(page)) {
         // A limit beyond single precision fails the check as a page that cannot be read.
         if (const std::optional<float> limit = LimitFromField(m_request.limitText)) {
             outcome.evaluated = true;
@@ -153,10 +162,10 @@ void TrafficQuery::EvaluateTrafficPage(const QString& page, bool complete)
         // What the server said is masked where it enters the text, in the transfer and in
         // the status words; our own words around it stay as they are.
         if (complete)
-            outcome.failureCause = PageCause(
-                page, m_transfer->HttpStatus(), m_transfer->HttpReason(), m_request.password);
+            outcome.failureCause = PageCause(page.Size() == 0, Transfer().HttpStatus(),
+                Transfer().HttpReason(), m_request.password);
         else
-            outcome.failureCause = m_failureCause.isEmpty() ? page : m_failureCause;
+            outcome.failureCause = m_failureCause.isEmpty() ? page.text : m_failureCause;
     }
     m_failureCause.clear();
     Q_EMIT Evaluated(outcome);

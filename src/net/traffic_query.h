@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/evaluation/traffic_outcome.h"
+#include "net/page_transfer.h"
 #include "net/traffic_request.h"
 
 #include <QObject>
 #include <QString>
 
-class TransferClient;
+#include <memory>
 
 // Fetches the statistics page, follows the transfer and evaluates the page. It starts from a
 // request value and reports by signals: the status texts, and one outcome per check. What
@@ -15,7 +16,8 @@ class TrafficQuery : public QObject
 {
     Q_OBJECT
 public:
-    explicit TrafficQuery(QObject* parent = nullptr);
+    // The transfer is made by factory when the first check starts (or Transfer() is asked).
+    explicit TrafficQuery(PageTransferFactory factory, QObject* parent = nullptr);
     ~TrafficQuery() override;
 
     // Starts one request unless one is running or the credentials are incomplete. True when
@@ -31,10 +33,10 @@ public:
     // The transfer's running flag.
     bool StillExecuting() const;
     // Evaluates a page (complete) or a failure text (not complete) and reports the outcome.
-    void EvaluateTrafficPage(const QString& page, bool complete);
+    void EvaluateTrafficPage(const PageBody& page, bool complete);
 
-    // The transfer itself, e.g. to shorten its time-out in tests.
-    TransferClient& Transfer() { return *m_transfer; }
+    // The transfer itself, e.g. to shorten its time-out in tests; made here if there is none.
+    PageTransfer& Transfer();
 
 Q_SIGNALS:
     // A request is about to start; the status texts and the outcome follow.
@@ -52,7 +54,8 @@ private:
     void ReadResponseBody();
 
     TrafficRequest m_request;
-    TransferClient* m_transfer;
+    PageTransferFactory m_factory;
+    std::unique_ptr<PageTransfer> m_transfer;
     // The cause of the failure being evaluated, for the message's details.
     QString m_failureCause;
     // Counts starts and cancels, so that a body loop notices that its transfer is gone.

@@ -268,8 +268,9 @@ void TransferClient::OnFinished(CURL* easy, CURLcode result)
     // Any other answer with a status is a complete response, an error page too: whether it
     // is the statistics page is for the evaluation to say.
     m_status = int(status);
-    m_body = DecodePageBytes(m_bytes, contentType);
-    m_bytes.clear();
+    // Decoded only where the evaluation cannot read the bytes as they are.
+    m_body = ReceivedPageBody(std::move(m_bytes), contentType);
+    m_bytes = QByteArray();
     m_readPos = 0;
     m_hasBody = true;
     EmitLater(kStateResponseComplete);
@@ -384,16 +385,21 @@ TransferChunk TransferClient::ReadChunk(qsizetype size)
         chunk.errorText = QStringLiteral("Es liegt keine vollständige Antwort zum Lesen vor.");
         return chunk;
     }
-    chunk.text = QStringView(m_body).mid(m_readPos, std::min(size, m_body.size() - m_readPos));
-    m_readPos += chunk.text.size();
-    if (chunk.text.isEmpty()) {
+    chunk.size = std::min(size, m_body.Size() - m_readPos);
+    m_readPos += chunk.size;
+    if (chunk.size == 0) {
         // The whole body has been read: the transfer is over, and the reader takes the body.
         m_hasBody = false;
         chunk.body = std::move(m_body);
-        m_body = QString();
+        m_body = PageBody();
         m_running = false;
     }
     return chunk;
+}
+
+void TransferClient::SetStateHandler(std::function<void(int state)> handler)
+{
+    connect(this, &TransferClient::StateChanged, this, std::move(handler));
 }
 
 void TransferClient::Cancel()
@@ -403,7 +409,7 @@ void TransferClient::Cancel()
     m_inactivity->stop();
     m_running = false;
     m_hasBody = false;
-    m_body.clear();
+    m_body = PageBody();
     m_bytes.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/artwork.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop_presence.h"
+#include "ui/loaded_transfer.h"
 #include "ui/startup_loader.h"
 #include "ui/traffic_watch.h"
 #include "ui/widgets/clickable_image.h"
@@ -85,10 +86,11 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     CreateControls();
     SetAccessibleNames(*this);
     FitCaptionFont();
-    m_query = new TrafficQuery(this);
+    m_query = new TrafficQuery(&LoadedTransfer, this);
     connect(m_query, &TrafficQuery::Started, this, [this] {
         m_state.StatusTickCount = 0;
         m_state.StatusTimerActive = true;
+        m_ticker.Wake();
     });
     connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
     connect(m_propTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
@@ -116,7 +118,11 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
             [this](const QString& text) { ShowStatus(text); }},
         this);
     connect(this, &Form1::Unloaded, m_watch, &TrafficWatch::Stop);
-    // The ticker runs from the moment the window exists until it is unloaded.
+    // The ticker runs from the moment the window exists until it is unloaded; it sleeps while
+    // there is neither an automatic query to start nor a status line to blank.
+    m_ticker.SetPending([this] {
+        return (m_state.AutostartRun && !m_state.AutoQueryStarted) || m_state.StatusTimerActive;
+    });
     m_ticker.setInterval(500);
     m_ticker.start();
 }

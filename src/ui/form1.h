@@ -5,6 +5,7 @@
 #include "core/window/traffic_window.h"
 #include "net/traffic_request.h"
 #include "ui/resize_layout.h"
+#include "ui/window_ticker.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -102,7 +103,7 @@ public:
     ClickableImage* Image1() const { return m_image1; }
     ClickableImage* Image2() const { return m_image2; }
     QLabel* StatusDisplay() const { return m_statusDisplay; }
-    QTimer& Ticker() { return m_ticker; }
+    WindowTicker& Ticker() { return m_ticker; }
 
     TrafficQuery& Query() { return *m_query; }
     DesktopPresence& Desktop() { return *m_desktop; }
@@ -162,7 +163,7 @@ private:
     ClickableImage* m_image2 = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusDisplay = nullptr;
-    QTimer m_ticker;
+    WindowTicker m_ticker;
 
     CloseReason m_closeReason = CloseReason::User;
     bool m_unloaded = false;

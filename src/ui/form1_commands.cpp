@@ -54,7 +54,7 @@ void Form1::ConnectHandlers()
     // A field is validated whenever the focus moves from it to another control of this
     // window, also when its text did not change; editingFinished alone would miss that.
     connect(qApp, &QApplication::focusChanged, this, &Form1::OnFocusChanged);
-    connect(&m_ticker, &QTimer::timeout, this, &Form1::Ticker_Timer);
+    connect(&m_ticker, &WindowTicker::timeout, this, &Form1::Ticker_Timer);
 }
 
 void Form1::OnFocusChanged(QWidget* old, QWidget* now)

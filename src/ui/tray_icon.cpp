@@ -1,23 +1,20 @@
 #include "ui/tray_icon.h"
 
+#include "ui/tray_area_watch.h"
+
 #include <QIcon>
 #include <QMenu>
 #include <QWidget>
-
-namespace {
-
-constexpr int kAvailabilityPollMs = 1000;
-
-} // namespace
 
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
     , m_availabilityCheck(&QSystemTrayIcon::isSystemTrayAvailable)
     , m_available(m_availabilityCheck())
+    , m_watch(new TrayAreaWatch(this))
 {
-    m_availabilityPoll.setInterval(kAvailabilityPollMs);
-    connect(&m_availabilityPoll, &QTimer::timeout, this, &TrayIcon::CheckAvailability);
-    m_availabilityPoll.start();
+    // Queued: the event that announced the change reaches Qt's own tray handling first.
+    connect(
+        m_watch, &TrayAreaWatch::Changed, this, &TrayIcon::CheckAvailability, Qt::QueuedConnection);
 }
 
 TrayIcon::~TrayIcon() = default;

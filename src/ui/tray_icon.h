@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <functional>
 #include <map>
 
 class QIcon;
 class QMenu;
+class TrayAreaWatch;
 class QWidget;
 
 // The icon in the notification area. A press of either mouse button on it is reported once
@@ -54,7 +54,7 @@ public:
     bool ShowMessage(int iconId, const QString& title, const QString& text);
 
     // Whether the desktop has a notification area now. Many have none (or get one only when
-    // their panel has started), so this is looked at again every second.
+    // their panel has started), so this is asked again whenever the area may have come or gone.
     bool Available() const { return m_available; }
     // How availability is found out; the desktop's own answer unless a test says otherwise.
     void SetAvailabilityCheck(std::function<bool()> check);
@@ -69,7 +69,7 @@ private:
 
     std::function<bool()> m_availabilityCheck;
     bool m_available = false;
-    QTimer m_availabilityPoll;
+    TrayAreaWatch* m_watch;
     QPointer<QWidget> m_window;
     bool m_hooked = false;
     QPointer<QMenu> m_contextMenu;

@@ -55,7 +55,11 @@ e2e_begin() {
     work=$(mktemp -d)
     trap e2e_cleanup EXIT
     mkdir -p "$work/app" "$work/home/.config"
-    [ $# -eq 0 ] || cp "$1" "$work/app/quorvane"
+    if [ $# -gt 0 ]; then
+        cp "$1" "$work/app/quorvane"
+        # The transfer module the program loads from its own folder on its first check.
+        [ ! -f "$(dirname "$1")/quorvane_transfer.so" ] || cp "$(dirname "$1")/quorvane_transfer.so" "$work/app/"
+    fi
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     unset "${e2e_desktop_variables[@]}"

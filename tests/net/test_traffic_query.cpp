@@ -80,7 +80,8 @@ private Q_SLOTS:
     void unconfirmedProxyIsNotUsed();
     void sameHostRedirectKeepsCredentials();
     void crossHostRedirectGetsNoCredentials();
-    void windows1252PageReadsUmlauts();
+    void umlautsReadRightInEveryCharset_data();
+    void umlautsReadRightInEveryCharset();
     void longPageIsReadWhole();
     void readErrorIsReportedOnce();
 
@@ -198,7 +199,7 @@ void TrafficQueryTest::warningComesOncePerRun()
     // An evaluation that runs while the warning is still open stays silent.
     m_run->prompts.whileOpen = [&] {
         QVERIFY(m_run->state.LimitWarningShown);
-        m_run->query.EvaluateTrafficPage(page, true);
+        m_run->query.EvaluateTrafficPage(PageBodyText(page), true);
     };
     QVERIFY(m_run->RunQuery());
     QCOMPARE(m_run->window.fills.size(), 2);
@@ -561,11 +562,29 @@ void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
     QCOMPARE(m_run->window.fills.size(), 1);
 }
 
-void TrafficQueryTest::windows1252PageReadsUmlauts()
+// Read in the body's bytes (UTF-8, Windows-1252) or decoded first (any other charset).
+void TrafficQueryTest::umlautsReadRightInEveryCharset_data()
 {
+    QTest::addColumn<QByteArray>("month");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::newRow("Windows-1252, none named") << QByteArray("M\xe4rz") << QByteArray("text/html");
+    QTest::newRow("UTF-8, none named") << QByteArray("M\xc3\xa4rz") << QByteArray("text/html");
+    QTest::newRow("UTF-8 named") << QByteArray("M\xc3\xa4rz")
+                                 << QByteArray("text/html; charset=utf-8");
+    QTest::newRow("Latin-1 named")
+        << QByteArray("M\xe4rz") << QByteArray("text/html; charset=ISO-8859-1");
+    QTest::newRow("Latin-9 named, decoded first")
+        << QByteArray("M\xe4rz") << QByteArray("text/html; charset=iso-8859-15");
+}
+
+void TrafficQueryTest::umlautsReadRightInEveryCharset()
+{
+    QFETCH(QByteArray, month);
+    QFETCH(QByteArray, contentType);
     const QByteArray page = "<html>Traffic-Auswertung<table><tr><th>T</th></tr><tr><th>M</th></tr>"
-                            "<tr><td>M\xe4rz 2005</td><td>5</td></tr></table></html>";
-    m_server->SetReply(kPath, CannedReply::Page(page, "text/html"));
+                            "<tr><td>"
+        + month + " 2005</td><td>5</td></tr></table></html>";
+    m_server->SetReply(kPath, CannedReply::Page(page, contentType));
     QVERIFY(m_run->RunQuery());
     QCOMPARE(m_run->window.fills.size(), 1);
     QCOMPARE(m_run->window.fills[0].rows, (TrafficRows {{QString::fromUtf8("märz 2005"), 5.0f}}));

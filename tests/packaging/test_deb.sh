@@ -63,6 +63,7 @@ expect() {
     grep -qx "\\.$path" <<<"$listing" || fail "$path fehlt in $deb"
 }
 for path in /usr/bin/quorvane /usr/lib/quorvane/quorvane /usr/lib/quorvane/quorvane_chart3d.so \
+    /usr/lib/quorvane/quorvane_transfer.so \
     /usr/lib/quorvane/hilfe /usr/share/quorvane/hilfe/index.html \
     /usr/share/applications/quorvane.desktop \
     /usr/share/icons/hicolor/scalable/apps/quorvane.svg \

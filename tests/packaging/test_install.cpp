@@ -53,6 +53,9 @@ private Q_SLOTS:
         QVERIFY(program.isFile() && program.isExecutable());
         QVERIFY(link.isSymLink());
         QCOMPARE(link.canonicalFilePath(), program.canonicalFilePath());
+        // The window's checks run on the transfer module, which it looks for beside itself.
+        QVERIFY(
+            QFileInfo(program.absolutePath() + QStringLiteral("/quorvane_transfer.so")).isFile());
     }
 
     // bin/quorvane-check is a link; through it the check finds the INI beside the program.

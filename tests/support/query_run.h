@@ -3,6 +3,7 @@
 #include "core/settings/proxy_choice.h"
 #include "core/window/apply_traffic_outcome.h"
 #include "core/window/program_state.h"
+#include "net/direct_transfer.h"
 #include "net/traffic_query.h"
 #include "net/traffic_request.h"
 #include "support/failure_texts.h"
@@ -21,7 +22,7 @@ public:
     ProgramState state;
     FakeTrafficWindow window;
     ScriptedPrompts prompts;
-    TrafficQuery query;
+    TrafficQuery query {&DirectTransfer};
 
     QueryRun()
     {

@@ -1,3 +1,4 @@
+#include "core/program/product.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/settings_store.h"
 #include "net/traffic_query.h"
@@ -10,12 +11,60 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kLogin = QStringLiteral("kunde");
 const QString kPassword = QStringLiteral("geheim");
+
+// Counts the times the per-user store's file is rewritten from its construction on: each
+// rewrite puts a new file in its place by a rename (Qt also opens the old one for writing to
+// read it under its lock, so writes to the file itself say nothing).
+class StoreWrites
+{
+public:
+    StoreWrites()
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        const QFileInfo file(
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, kMakerName, kProductName)
+                .fileName());
+        m_name = QFile::encodeName(file.fileName());
+        QDir().mkpath(file.absolutePath());
+        inotify_add_watch(m_fd, QFile::encodeName(file.absolutePath()).constData(), IN_MOVED_TO);
+    }
+    ~StoreWrites() { ::close(m_fd); }
+    StoreWrites(const StoreWrites&) = delete;
+    StoreWrites& operator=(const StoreWrites&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                return m_count;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && m_name == event->name)
+                    ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -107,6 +156,44 @@ private Q_SLOTS:
         SetTray(run, false);
         QVERIFY(run.form->isVisible());
         QTRY_VERIFY(run.form->isMinimized());
+    }
+
+    // However the program ends, the per-user store is written once, with the placement the
+    // window had; the steps that follow the first save write nothing more.
+    void exitWritesTheStoreOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Beenden") << QStringLiteral("button");
+        QTest::newRow("termination signal") << QStringLiteral("signal");
+        QTest::newRow("end of the session") << QStringLiteral("session");
+    }
+    void exitWritesTheStoreOnce()
+    {
+        QFETCH(QString, how);
+        Form1Run run;
+        run.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.form.get()));
+        run.form->move(70, 50);
+        run.form->resize(run.form->width() + 30, run.form->height() + 20);
+        QApplication::processEvents();
+        StoreWrites writes;
+        if (how == QLatin1String("button")) {
+            run.form->UnloadWindow();
+        } else if (how == QLatin1String("session")) {
+            QVERIFY(run.form->Desktop().AskBeforeSessionEnd(true));
+            run.form->Desktop().ApplicationQuitting();
+        } else {
+            run.form->Desktop().ApplicationQuitting();
+        }
+        QVERIFY(run.form->IsUnloaded());
+        // What follows at the end of the program: the application quits, the window closes.
+        run.form->Desktop().ApplicationQuitting();
+        run.form->close();
+        QApplication::processEvents();
+        QCOMPARE(writes.Count(), 1);
+        QCOMPARE(StoredSetting(Setting::Left), QString::number(run.form->frameGeometry().x() * 15));
+        QCOMPARE(
+            StoredSetting(Setting::Width), QString::number(run.form->frameGeometry().width() * 15));
     }
 
     void sessionRequestOnlyAsks()

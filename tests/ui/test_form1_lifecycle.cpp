@@ -90,6 +90,28 @@ private Q_SLOTS:
         QCOMPARE(run.probe.QueryCount(), 0);
     }
 
+    // The ticker sleeps while it has nothing to do: in a normal run after its first tick, and
+    // again once the status line of a check is blanked; a pending automatic query keeps it.
+    void tickerSleepsWhileNothingIsPending()
+    {
+        ServeStalled();
+        {
+            Run run(QStringLiteral("/AUTOSTART"));
+            run.form->Ticker().start();
+            QTRY_VERIFY(run.probe.QueryCount() >= 2); // offline: asked on every tick
+            QVERIFY(run.form->Ticker().IsAwake());
+        }
+        Run run {QString()};
+        run.form->Ticker().start();
+        QTRY_VERIFY(!run.form->Ticker().IsAwake());
+        run.form->Btn(CheckButton)->click();
+        QVERIFY(run.form->Ticker().IsAwake());
+        run.Ticks(30);
+        QVERIFY(!run.state.StatusTimerActive);
+        QTRY_VERIFY(!run.form->Ticker().IsAwake());
+        QVERIFY(run.form->Ticker().isActive());
+    }
+
     void autostartStartsOnceOnTheFirstOnlineTick_data()
     {
         QTest::addColumn<QString>("connection");

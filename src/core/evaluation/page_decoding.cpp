@@ -14,38 +14,48 @@ constexpr std::array<char16_t, 32> kCp1252High
         0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString DecodeCp1252(const QByteArray& bytes)
+QString DecodeCp1252(const char* bytes, qsizetype size)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
+    QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
         *out++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
     }
     return text;
 }
 
-QString DecodeUtf8(const QByteArray& bytes)
+QString DecodeUtf8(const char* bytes, qsizetype size)
 {
     QStringDecoder decoder(QStringConverter::Utf8);
-    return decoder.decode(bytes);
+    return decoder.decode(QByteArrayView(bytes, size));
 }
 
-QString DecodeAs(const QByteArray& charset, const QByteArray& bytes, bool* known)
+bool IsUtf8Name(const QByteArray& name)
 {
-    *known = true;
-    const QByteArray name = charset.toLower();
-    if (name == "utf-8" || name == "utf8")
-        return DecodeUtf8(bytes);
-    // Pages that say Latin-1 or ASCII are written in Windows-1252 in practice.
-    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1"
-        || name == "iso_8859-1" || name == "latin-1" || name == "us-ascii" || name == "ascii")
-        return DecodeCp1252(bytes);
-    QStringDecoder decoder(name.constData());
-    if (decoder.isValid())
-        return decoder.decode(bytes);
-    *known = false;
-    return QString();
+    return name == "utf-8" || name == "utf8";
+}
+
+// Pages that say Latin-1 or ASCII are written in Windows-1252 in practice.
+bool IsCp1252Name(const QByteArray& name)
+{
+    return name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1"
+        || name == "iso_8859-1" || name == "latin-1" || name == "us-ascii" || name == "ascii";
+}
+
+// The charset a body is read in: its lower-cased name where the header or meta tag names one
+// that is known, else empty (UTF-8 when valid, Windows-1252 otherwise).
+QByteArray KnownCharset(const QByteArray& body, const QByteArray& contentType)
+{
+    for (const QByteArray& charset :
+        {CharsetFromContentType(contentType), CharsetFromMetaTag(body)}) {
+        const QByteArray name = charset.toLower();
+        if (name.isEmpty())
+            continue;
+        if (IsUtf8Name(name) || IsCp1252Name(name) || QStringDecoder(name.constData()).isValid())
+            return name;
+    }
+    return QByteArray();
 }
 
 QByteArray FirstCapture(const QRegularExpression& pattern, const QByteArray& text)
@@ -71,17 +81,31 @@ QByteArray CharsetFromMetaTag(const QByteArray& body)
     return FirstCapture(pattern, body.left(4096));
 }
 
+PageCharset ChoosePageCharset(const QByteArray& body, const QByteArray& contentType)
+{
+    const QByteArray name = KnownCharset(body, contentType);
+    if (name.isEmpty())
+        return body.isValidUtf8() ? PageCharset::Utf8 : PageCharset::Cp1252;
+    if (IsCp1252Name(name))
+        return PageCharset::Cp1252;
+    // Declared UTF-8 that is not valid keeps the decoder's replacement characters.
+    return IsUtf8Name(name) && body.isValidUtf8() ? PageCharset::Utf8 : PageCharset::Other;
+}
+
+QString DecodePageStretch(PageCharset charset, const char* bytes, qsizetype size)
+{
+    return charset == PageCharset::Cp1252 ? DecodeCp1252(bytes, size) : DecodeUtf8(bytes, size);
+}
+
 QString DecodePageBytes(const QByteArray& body, const QByteArray& contentType)
 {
-    for (const QByteArray& charset :
-        {CharsetFromContentType(contentType), CharsetFromMetaTag(body)}) {
-        if (charset.isEmpty())
-            continue;
-        bool known = false;
-        QString text = DecodeAs(charset, body, &known);
-        if (known)
-            return text;
-    }
     // The validity check only scans (ASCII in blocks): the page is decoded once.
-    return body.isValidUtf8() ? DecodeUtf8(body) : DecodeCp1252(body);
+    const PageCharset charset = ChoosePageCharset(body, contentType);
+    if (charset != PageCharset::Other)
+        return DecodePageStretch(charset, body.constData(), body.size());
+    const QByteArray name = KnownCharset(body, contentType);
+    if (IsUtf8Name(name))
+        return DecodeUtf8(body.constData(), body.size());
+    QStringDecoder decoder(name.constData());
+    return decoder.decode(body);
 }

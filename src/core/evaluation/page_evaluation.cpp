@@ -1,12 +1,14 @@
 #include "core/evaluation/page_evaluation.h"
 
 #include "core/evaluation/number_conversion.h"
+#include "core/evaluation/page_decoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // One pass over the page, without making the lower-cased copy, the table copy and the lists
@@ -18,15 +20,20 @@
 // letters folded. Every pattern character is ASCII, and the only characters outside ASCII
 // whose lower case holds an ASCII letter are U+212A (k, in no pattern) and U+0130 (i followed
 // by a combining dot, which breaks any match), so a non-ASCII code unit never matches.
+//
+// The same scanner reads a body in its bytes where it is valid UTF-8 or Windows-1252: there
+// every ASCII character is that byte and no other byte is ASCII, so the tags, line breaks and
+// the marker are found at the same places, and only the cells' text is decoded.
 
 namespace {
 
-char16_t Folded(char16_t c)
+// A code unit of the page: char16_t for a text, unsigned char for a body's bytes.
+template <typename Unit> char16_t Folded(Unit c)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : char16_t(c);
 }
 
-bool IsLineBreak(char16_t c)
+template <typename Unit> bool IsLineBreak(Unit c)
 {
     return c == u'\r' || c == u'\n';
 }
@@ -78,11 +85,12 @@ struct Run
 // Collects the text of the table, already free of tags, and turns it into rows: a row end
 // closes a row, a cell end a cell. Rows 0 and 1 are the headings; every later row that is
 // closed is a month. What follows the last row end is never closed and so never read.
-class RowCollector
+template <typename Unit> class RowCollector
 {
 public:
-    explicit RowCollector(const char16_t* page)
+    RowCollector(const Unit* page, PageCharset charset)
         : m_page(page)
+        , m_charset(charset)
     { }
 
     void Text(qsizetype begin, qsizetype end)
@@ -126,40 +134,52 @@ public:
 private:
     // Two cell ends make a second cell; after one cell end, the rest of the row must hold
     // more than white space.
-    bool HasSecondCell() const
+    bool HasSecondCell()
     {
         if (m_cell >= 2)
             return true;
         if (m_cell == 0)
             return false;
         for (const Run& run : m_second) {
-            for (qsizetype i = run.begin; i < run.end; ++i) {
-                if (!QChar(m_page[i]).isSpace())
+            for (const QChar c : RunText(run)) {
+                if (!c.isSpace())
                     return true;
             }
         }
         return false;
     }
 
+    // The text of a run; for a body's bytes decoded into a buffer that the next call reuses.
+    QStringView RunText(const Run& run)
+    {
+        if constexpr (std::is_same_v<Unit, char16_t>) {
+            return QStringView(m_page + run.begin, run.end - run.begin);
+        } else {
+            m_decoded = DecodePageStretch(
+                m_charset, reinterpret_cast<const char*>(m_page + run.begin), run.end - run.begin);
+            return m_decoded;
+        }
+    }
+
     // The runs joined and lower-cased as the whole page would be: surrogates that only meet
     // once something between them is dropped do not form a pair there, so each run is
     // lower-cased on its own where two runs would join such halves.
-    QString Lowered(const std::vector<Run>& runs) const
+    // (A body's bytes decode to no lone surrogate: valid UTF-8 holds none, Windows-1252 none.)
+    QString Lowered(const std::vector<Run>& runs)
     {
         if (runs.size() == 1)
-            return LowerCased(QString(reinterpret_cast<const QChar*>(m_page + runs[0].begin),
-                runs[0].end - runs[0].begin));
+            return LowerCased(RunText(runs[0]).toString());
         QString text;
         qsizetype size = 0;
         for (const Run& run : runs)
             size += run.end - run.begin;
         text.reserve(size);
         for (size_t r = 0; r < runs.size(); ++r) {
-            if (r > 0 && IsHighSurrogate(m_page[runs[r - 1].end - 1])
-                && IsLowSurrogate(m_page[runs[r].begin]))
+            const QStringView run = RunText(runs[r]);
+            if (r > 0 && !text.isEmpty() && !run.isEmpty() && IsHighSurrogate(text.back().unicode())
+                && IsLowSurrogate(run.front().unicode()))
                 return LoweredRunByRun(runs);
-            text.append(reinterpret_cast<const QChar*>(m_page + runs[r].begin),
-                runs[r].end - runs[r].begin);
+            text.append(run);
         }
         return LowerCased(std::move(text));
     }
@@ -171,25 +191,25 @@ private:
     {
         m_number.resize(0); // keeps the buffer from the row before
         for (const Run& run : m_second) {
-            for (qsizetype i = run.begin; i < run.end; ++i) {
-                const char16_t c = m_page[i];
+            for (const QChar c : RunText(run)) {
                 if (c != u'.')
-                    m_number.append(QChar(c == u',' ? u'.' : c));
+                    m_number.append(c == u',' ? QChar(u'.') : c);
             }
         }
         return ValQX(m_number);
     }
 
-    QString LoweredRunByRun(const std::vector<Run>& runs) const
+    QString LoweredRunByRun(const std::vector<Run>& runs)
     {
         QString text;
         for (const Run& run : runs)
-            text += LowerCased(
-                QString(reinterpret_cast<const QChar*>(m_page + run.begin), run.end - run.begin));
+            text += LowerCased(RunText(run).toString());
         return text;
     }
 
-    const char16_t* m_page;
+    const Unit* m_page;
+    PageCharset m_charset;
+    QString m_decoded;
     qsizetype m_row = 0;
     int m_cell = 0; // 0, 1, or 2 for any later cell
     std::vector<Run> m_label;
@@ -198,13 +218,13 @@ private:
     TrafficRows m_rows;
 };
 
-class PageScanner
+template <typename Unit> class PageScanner
 {
 public:
-    explicit PageScanner(const QString& page)
-        : m_page(reinterpret_cast<const char16_t*>(page.constData()))
-        , m_size(page.size())
-        , m_rows(m_page)
+    PageScanner(const Unit* page, qsizetype size, PageCharset charset)
+        : m_page(page)
+        , m_size(size)
+        , m_rows(m_page, charset)
     { }
 
     std::optional<PageEvaluation> Evaluate()
@@ -284,7 +304,7 @@ private:
         // Without a line break in the four characters after the "<" (the usual page), they
         // are read straight away; only a table end is left to the general reading.
         if (i + 4 < m_size) {
-            const char16_t* tag = m_page + i + 1;
+            const Unit* tag = m_page + i + 1;
             if (!IsLineBreak(tag[0]) && !IsLineBreak(tag[1]) && !IsLineBreak(tag[2])
                 && !IsLineBreak(tag[3])) {
                 if (tag[0] != u'/' || Folded(tag[1]) != u't')
@@ -333,7 +353,7 @@ private:
     {
         qsizetype runBegin = begin;
         for (qsizetype i = begin; i < end; ++i) {
-            const char16_t c = m_page[i];
+            const Unit c = m_page[i];
             if (!IsLineBreak(c) && c != u'<' && c != u'\t')
                 continue;
             m_rows.Text(runBegin, i);
@@ -367,7 +387,7 @@ private:
                 ++i;
             if (i == m_size)
                 break;
-            const char16_t c = m_page[i];
+            const Unit c = m_page[i];
             if (c == u't' || c == u'T') {
                 CheckMarker(i);
                 continue;
@@ -404,9 +424,9 @@ private:
         return false; // no "</table"
     }
 
-    const char16_t* m_page;
+    const Unit* m_page;
     qsizetype m_size;
-    RowCollector m_rows;
+    RowCollector<Unit> m_rows;
     bool m_marker = false;
     qsizetype m_position = 0;
 };
@@ -415,5 +435,15 @@ private:
 
 std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page)
 {
-    return PageScanner(page).Evaluate();
+    return PageScanner<char16_t>(
+        reinterpret_cast<const char16_t*>(page.constData()), page.size(), PageCharset::Other)
+        .Evaluate();
+}
+
+std::optional<PageEvaluation> EvaluateStatisticsPageBytes(
+    const QByteArray& body, PageCharset charset)
+{
+    return PageScanner<unsigned char>(
+        reinterpret_cast<const unsigned char*>(body.constData()), body.size(), charset)
+        .Evaluate();
 }

@@ -2,6 +2,7 @@
 
 #include "core/evaluation/traffic_row.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -23,3 +24,10 @@ inline constexpr qsizetype kMaxTrafficRows = 32767;
 // row, a data row has no second cell or a traffic beyond single precision (written as
 // "1e400", say), or there are more than kMaxTrafficRows data rows.
 std::optional<PageEvaluation> EvaluateStatisticsPage(const QString& page);
+
+enum class PageCharset;
+// The same for a body that ChoosePageCharset finds in UTF-8 or Windows-1252 (not Other),
+// read in its bytes: EvaluateStatisticsPage(DecodePageBytes(body)) without the text's copy,
+// which takes twice the body's size.
+std::optional<PageEvaluation> EvaluateStatisticsPageBytes(
+    const QByteArray& body, PageCharset charset);

@@ -1,10 +1,12 @@
 #include "core/evaluation/limit_rule.h"
+#include "core/evaluation/page_decoding.h"
 #include "core/evaluation/page_evaluation.h"
 #include "support/isolated_home.h"
 #include "support/test_files.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -28,6 +30,18 @@ QString Page(const QStringList& dataRows, const QString& marker = "Traffic-Auswe
         page += "</tr>";
     }
     return page + "</table></html>";
+}
+
+// The page as a body in its bytes, read as they are: UTF-8 always, and Windows-1252 where every
+// character has a byte of its own there (Latin-1 without the C1 range).
+QList<std::pair<QByteArray, PageCharset>> Bodies(const QString& page)
+{
+    QList<std::pair<QByteArray, PageCharset>> bodies {{page.toUtf8(), PageCharset::Utf8}};
+    if (std::all_of(page.cbegin(), page.cend(), [](QChar c) {
+            return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() < 0x100);
+        }))
+        bodies.append({page.toLatin1(), PageCharset::Cp1252});
+    return bodies;
 }
 
 } // namespace
@@ -102,6 +116,12 @@ void PageEvaluationTest::evaluable()
     QVERIFY(result);
     QCOMPARE(result->rows, rows);
     QCOMPARE(result->currentTraffic, rows.constLast().traffic);
+    for (const auto& [body, charset] : Bodies(page)) {
+        QVERIFY(ChoosePageCharset(body) != PageCharset::Other);
+        const std::optional<PageEvaluation> fromBytes = EvaluateStatisticsPageBytes(body, charset);
+        QVERIFY(fromBytes);
+        QCOMPARE(fromBytes->rows, rows);
+    }
 }
 
 void PageEvaluationTest::notEvaluable_data()
@@ -124,12 +144,18 @@ void PageEvaluationTest::notEvaluable_data()
     QTest::newRow("traffic beyond float, negative") << Page({"Mai|-3,5e38"});
     QTest::newRow("traffic beyond float, hexadecimal") << Page({"Mai|&H" + QString(40, 'F')});
     QTest::newRow("older month beyond float") << Page({"Mai|5", "April|1e39"});
+    // A space outside ASCII is no second cell either, also where it takes two bytes.
+    QTest::newRow("no-break space as second cell")
+        << QStringLiteral("traffic-auswertung<table><tr>h</tr><tr>h</tr>"
+                          "<tr><td>Mai</td>\u00a0</tr></table>");
 }
 
 void PageEvaluationTest::notEvaluable()
 {
     QFETCH(QString, page);
     QVERIFY(!EvaluateStatisticsPage(page));
+    for (const auto& [body, charset] : Bodies(page))
+        QVERIFY(!EvaluateStatisticsPageBytes(body, charset));
 }
 
 void PageEvaluationTest::tooManyRows()
