@@ -99,8 +99,10 @@ status=$(dpkg-query -W -f='${Status}\n' quorvane quorvane-check)
 dpkg -L quorvane quorvane-check | grep -v '^/\.$' | sort -u >"$work/files"
 
 step "quorvane --version ohne Bildschirm"
+# The about dialog's version with its letter, then the package's full number.
+version_line() { [[ "$1" == "Quorvane V"?*" ($version)" ]]; }
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY quorvane --version)
-[ "$out" = "Quorvane $version" ] || fail "quorvane --version: '$out', erwartet 'Quorvane $version'"
+version_line "$out" || fail "quorvane --version: '$out', erwartet 'Quorvane V… ($version)'"
 
 step "quorvane-check ohne Qt Gui und Widgets"
 needed=$(objdump -p /usr/lib/quorvane/quorvane-check | awk '$1 == "NEEDED" {print $2}')
@@ -150,7 +152,7 @@ print(info.get_executable())")
 for exec_path in "$(sed -n 2p <<<"$found")" "$(sed -n 3p <<<"$found")"; do
     [ "$(readlink -f "$exec_path")" = /usr/lib/quorvane/quorvane ] ||
         fail "Exec '$exec_path' führt nicht zum Programm"
-    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$exec_path" --version)" = "Quorvane $version" ] ||
+    version_line "$(env -u DISPLAY -u WAYLAND_DISPLAY "$exec_path" --version)" ||
         fail "Exec '$exec_path' startet nicht"
 done
 
