@@ -25,9 +25,10 @@ QString DecodeCp1252(const char* bytes, qsizetype size)
     return text;
 }
 
-QString DecodeUtf8(const char* bytes, qsizetype size)
+QString DecodeUtf8(const char* bytes, qsizetype size,
+    QStringConverter::Flags flags = QStringConverter::Flag::Default)
 {
-    QStringDecoder decoder(QStringConverter::Utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, flags);
     return decoder.decode(QByteArrayView(bytes, size));
 }
 
@@ -94,15 +95,20 @@ PageCharset ChoosePageCharset(const QByteArray& body, const QByteArray& contentT
 
 QString DecodePageStretch(PageCharset charset, const char* bytes, qsizetype size)
 {
-    return charset == PageCharset::Cp1252 ? DecodeCp1252(bytes, size) : DecodeUtf8(bytes, size);
+    // From inside the body, where a byte order mark is a character like any other.
+    return charset == PageCharset::Cp1252
+        ? DecodeCp1252(bytes, size)
+        : DecodeUtf8(bytes, size, QStringConverter::Flag::ConvertInitialBom);
 }
 
 QString DecodePageBytes(const QByteArray& body, const QByteArray& contentType)
 {
     // The validity check only scans (ASCII in blocks): the page is decoded once.
     const PageCharset charset = ChoosePageCharset(body, contentType);
-    if (charset != PageCharset::Other)
-        return DecodePageStretch(charset, body.constData(), body.size());
+    if (charset == PageCharset::Cp1252)
+        return DecodeCp1252(body.constData(), body.size());
+    if (charset == PageCharset::Utf8)
+        return DecodeUtf8(body.constData(), body.size()); // the body's own mark is dropped
     const QByteArray name = KnownCharset(body, contentType);
     if (IsUtf8Name(name))
         return DecodeUtf8(body.constData(), body.size());

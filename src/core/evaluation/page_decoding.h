@@ -17,7 +17,8 @@ enum class PageCharset {
     Other, // any other charset, or UTF-8 that is not valid: decode first
 };
 PageCharset ChoosePageCharset(const QByteArray& body, const QByteArray& contentType = {});
-// A stretch of a body in a charset other than Other, as DecodePageBytes reads it.
+// A stretch from inside a body in a charset other than Other, as DecodePageBytes reads it there
+// (a byte order mark in it stays a character; only the body's first one is dropped).
 QString DecodePageStretch(PageCharset charset, const char* bytes, qsizetype size);
 
 // The charset named by a Content-Type value or a meta tag; empty when there is none.

@@ -105,6 +105,9 @@ void PageEvaluationTest::evaluable_data()
     QTest::newRow("tab inside a row, after an unclosed tag")
         << Page({"Mai <b\t7|3"}) << TrafficRows {{"mai b", 7.0f}};
     QTest::newRow("largest float") << Page({"Mai|3,4e38"}) << TrafficRows {{"mai", 3.4e38f}};
+    // A byte order mark inside the page is a character, also where a cell begins with it.
+    QTest::newRow("byte order mark in a cell") << Page({QStringLiteral("\ufeffMai|5")})
+                                               << TrafficRows {{QStringLiteral("\ufeffmai"), 5.0f}};
 }
 
 void PageEvaluationTest::evaluable()
