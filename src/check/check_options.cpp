@@ -11,7 +11,7 @@ constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
 
 // The options as QCommandLineParser knows them. Its own help and its English error texts are
 // not used: the check speaks German, and a message never repeats a value.
-struct OptionSpec
+struct OptionEntry
 {
     QStringList names;
     QString valueName; // empty for a switch
@@ -24,9 +24,9 @@ struct OptionSpec
 const QStringList kPasswordNames {
     QStringLiteral("password"), QStringLiteral("passwort"), QStringLiteral("p")};
 
-const QList<OptionSpec>& OptionSpecs()
+const QList<OptionEntry>& OptionEntries()
 {
-    static const QList<OptionSpec> specs {
+    static const QList<OptionEntry> entries {
         {{QStringLiteral("w"), QStringLiteral("warning")}, QStringLiteral("SCHWELLE")},
         {{QStringLiteral("c"), QStringLiteral("critical")}, QStringLiteral("SCHWELLE")},
         {{QStringLiteral("forecast-warning")}, QStringLiteral("SCHWELLE")},
@@ -46,14 +46,14 @@ const QList<OptionSpec>& OptionSpecs()
         {{QStringLiteral("V"), QStringLiteral("version")}, {}},
         {kPasswordNames, QStringLiteral("PASSWORT"), true},
     };
-    return specs;
+    return entries;
 }
 
-const OptionSpec* FindOption(const QString& name)
+const OptionEntry* FindOption(const QString& name)
 {
-    for (const OptionSpec& spec : OptionSpecs()) {
-        if (spec.names.contains(name))
-            return &spec;
+    for (const OptionEntry& entry : OptionEntries()) {
+        if (entry.names.contains(name))
+            return &entry;
     }
     return nullptr;
 }
@@ -64,10 +64,10 @@ QString DashedName(const QString& name)
 }
 
 // "-w/--warning" or "--limit".
-QString DisplayName(const OptionSpec& spec)
+QString DisplayName(const OptionEntry& entry)
 {
     QStringList names;
-    for (const QString& name : spec.names)
+    for (const QString& name : entry.names)
         names.append(DashedName(name));
     return names.join(QLatin1Char('/'));
 }
@@ -87,12 +87,12 @@ QString ValueMistake(const QString& parserError)
     const QString name = argument.startsWith(QLatin1String("--"))
         ? argument.mid(2)
         : argument.right(argument.isEmpty() ? 0 : 1);
-    const OptionSpec* spec = FindOption(name);
-    if (!spec)
+    const OptionEntry* entry = FindOption(name);
+    if (!entry)
         return QStringLiteral("Die Befehlszeile ist fehlerhaft. Hilfe: quorvane-check --help");
-    if (spec->valueName.isEmpty())
-        return QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*spec));
-    return QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(DisplayName(*spec));
+    if (entry->valueName.isEmpty())
+        return QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(DisplayName(*entry));
+    return QStringLiteral("Der Option %1 fehlt ihr Wert.").arg(DisplayName(*entry));
 }
 
 // Where the first argument stands that is neither an option nor an option's value, counted
@@ -106,15 +106,15 @@ qsizetype FirstStrayPlace(const QStringList& arguments)
         if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1)
             return i + 1;
         if (argument.startsWith(QLatin1String("--"))) {
-            const OptionSpec* spec = FindOption(argument.mid(2));
-            if (spec && !spec->valueName.isEmpty())
+            const OptionEntry* entry = FindOption(argument.mid(2));
+            if (entry && !entry->valueName.isEmpty())
                 ++i;
             continue;
         }
         // Compacted switches: the first option with a value takes the rest or the next.
         for (qsizetype at = 1; at < argument.size(); ++at) {
-            const OptionSpec* spec = FindOption(argument.mid(at, 1));
-            if (spec && !spec->valueName.isEmpty()) {
+            const OptionEntry* entry = FindOption(argument.mid(at, 1));
+            if (entry && !entry->valueName.isEmpty()) {
                 if (at + 1 == argument.size())
                     ++i;
                 break;
@@ -180,10 +180,10 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    for (const OptionSpec& spec : OptionSpecs()) {
-        QCommandLineOption option(spec.names);
-        option.setValueName(spec.valueName);
-        if (spec.hidden)
+    for (const OptionEntry& entry : OptionEntries()) {
+        QCommandLineOption option(entry.names);
+        option.setValueName(entry.valueName);
+        if (entry.hidden)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }

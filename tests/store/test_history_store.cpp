@@ -184,15 +184,15 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, stored);
         QFETCH(QStringList, kept);
-        auto parse = [](const QString& spec) {
-            const QStringList at = spec.split(QLatin1Char('@'));
+        auto parse = [](const QString& sample) {
+            const QStringList at = sample.split(QLatin1Char('@'));
             const QStringList timeValue = at.at(0).split(QLatin1Char('='));
             return Sample(QDateTime(kNow.date(), QTime::fromString(timeValue.at(0)), Qt::UTC),
                 timeValue.at(1).toDouble(), at.size() > 1 ? at.at(1) : kDomain);
         };
         HistoryStore store(m_path, FixedClock());
-        for (const QString& spec : stored)
-            QVERIFY(store.StoreSample(parse(spec)).ok);
+        for (const QString& sample : stored)
+            QVERIFY(store.StoreSample(parse(sample)).ok);
         HistorySamples expected;
         for (const QString& spec : kept)
             expected.append(parse(spec));

@@ -65,6 +65,17 @@ QByteArray FirstCapture(const QRegularExpression& pattern, const QByteArray& tex
     return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
 }
 
+// How a body is read, given the known charset its header or meta tag names (or none).
+PageCharset CharsetOf(const QByteArray& body, const QByteArray& name)
+{
+    if (name.isEmpty())
+        return body.isValidUtf8() ? PageCharset::Utf8 : PageCharset::Cp1252;
+    if (IsCp1252Name(name))
+        return PageCharset::Cp1252;
+    // Declared UTF-8 that is not valid keeps the decoder's replacement characters.
+    return IsUtf8Name(name) && body.isValidUtf8() ? PageCharset::Utf8 : PageCharset::Other;
+}
+
 } // namespace
 
 QByteArray CharsetFromContentType(const QByteArray& contentType)
@@ -84,13 +95,7 @@ QByteArray CharsetFromMetaTag(const QByteArray& body)
 
 PageCharset ChoosePageCharset(const QByteArray& body, const QByteArray& contentType)
 {
-    const QByteArray name = KnownCharset(body, contentType);
-    if (name.isEmpty())
-        return body.isValidUtf8() ? PageCharset::Utf8 : PageCharset::Cp1252;
-    if (IsCp1252Name(name))
-        return PageCharset::Cp1252;
-    // Declared UTF-8 that is not valid keeps the decoder's replacement characters.
-    return IsUtf8Name(name) && body.isValidUtf8() ? PageCharset::Utf8 : PageCharset::Other;
+    return CharsetOf(body, KnownCharset(body, contentType));
 }
 
 QString DecodePageStretch(PageCharset charset, const char* bytes, qsizetype size)
@@ -104,13 +109,12 @@ QString DecodePageStretch(PageCharset charset, const char* bytes, qsizetype size
 QString DecodePageBytes(const QByteArray& body, const QByteArray& contentType)
 {
     // The validity check only scans (ASCII in blocks): the page is decoded once.
-    const PageCharset charset = ChoosePageCharset(body, contentType);
+    const QByteArray name = KnownCharset(body, contentType);
+    const PageCharset charset = CharsetOf(body, name);
     if (charset == PageCharset::Cp1252)
         return DecodeCp1252(body.constData(), body.size());
-    if (charset == PageCharset::Utf8)
-        return DecodeUtf8(body.constData(), body.size()); // the body's own mark is dropped
-    const QByteArray name = KnownCharset(body, contentType);
-    if (IsUtf8Name(name))
+    if (charset == PageCharset::Utf8 || IsUtf8Name(name))
+        // The body's own leading mark is dropped; invalid UTF-8 gets replacement characters.
         return DecodeUtf8(body.constData(), body.size());
     QStringDecoder decoder(name.constData());
     return decoder.decode(body);
