@@ -204,9 +204,11 @@ public:
             const qsizetype end = m_received.indexOf('\n');
             if (end >= 0) {
                 const bool show = m_received.left(end + 1) == kShowCommand;
+                // Called from the stack: a slot may end the single instance and this with it.
+                const std::function<void()> onShow = m_onShow;
                 Finish();
                 if (show)
-                    m_onShow();
+                    onShow();
                 return;
             }
             if (m_received.size() > kLongestCommand) {
