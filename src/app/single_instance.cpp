@@ -1,30 +1,17 @@
 #include "app/single_instance.h"
 
-#include "platform/local_peer.h"
+#include "app/single_instance_wire.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
-#include <QTimer>
+
+using namespace SingleInstanceWire;
 
 namespace {
-
-const QByteArray kShowCommand = QByteArrayLiteral("show\n");
-// Anything longer than a command is not from a copy of this program.
-constexpr qint64 kLongestCommand = 16;
-constexpr int kConnectMs = 1000;
-// A copy that has just taken the lock listens a moment later; this long it is waited for.
-constexpr qint64 kListenWaitMs = 1000;
-// A lock that cannot be read may be one being written this instant; after this long it is not.
-constexpr qint64 kUnreadableLockMs = 500;
-constexpr unsigned long kPollMs = 25;
-// A connection that says nothing is dropped after this long.
-constexpr int kIdleMs = 5000;
 
 QString LockPath(const QString& serverName)
 {
@@ -34,19 +21,6 @@ QString LockPath(const QString& serverName)
     return QDir::temp().filePath(serverName + QStringLiteral(".lock"));
 }
 
-// Whatever sits in the socket's place once no copy runs: a dead socket or a stray file is
-// removed; a folder, which cannot be, is moved aside so that nothing in it is lost.
-void ClearSocketPath(const QString& serverName)
-{
-    const QFileInfo place(serverName);
-    if (QDir::isAbsolutePath(serverName) && place.isDir() && !place.isSymLink()) {
-        QDir().rename(serverName,
-            serverName + QStringLiteral(".beiseite-")
-                + QString::number(QCoreApplication::applicationPid()));
-    }
-    QLocalServer::removeServer(serverName);
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
@@ -54,14 +28,12 @@ SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
     , m_serverName(serverName)
 { }
 
-SingleInstance::~SingleInstance() = default;
-
 bool SingleInstance::Claim()
 {
     const LockState lock = TakeLock();
     if (lock == LockState::Taken) {
         // The lock is the running copy: no other copy runs, whatever is left at the name.
-        ClearSocketPath(m_serverName);
+        ClearSocketPath();
         Listen();
         return true;
     }
@@ -71,7 +43,7 @@ bool SingleInstance::Claim()
     if (lock == LockState::HeldByRunningCopy)
         return false;
     // No lock can be had here at all; the server alone tells whether a copy runs.
-    ClearSocketPath(m_serverName);
+    ClearSocketPath();
     Listen();
     return true;
 }
@@ -102,75 +74,15 @@ SingleInstance::LockState SingleInstance::TakeLock()
     }
 }
 
-bool SingleInstance::ConnectToRunningCopy()
+// Whatever sits in the socket's place once no copy runs: a dead socket or a stray file is
+// removed; a folder, which cannot be, is moved aside so that nothing in it is lost.
+void SingleInstance::ClearSocketPath()
 {
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        auto* peer = new QLocalSocket(this);
-        peer->connectToServer(m_serverName);
-        if (peer->waitForConnected(kConnectMs)) {
-            // Whoever else listens there gets nothing, not even the word "show".
-            if (PeerIsThisUser(peer->socketDescriptor())) {
-                m_peer = peer;
-                return true;
-            }
-            peer->abort();
-            delete peer;
-            return false;
-        }
-        delete peer;
-        QThread::msleep(kPollMs);
-    } while (waited.elapsed() < kListenWaitMs);
-    return false;
-}
-
-void SingleInstance::Listen()
-{
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
-    // Without the server this copy still runs; the lock keeps a second one from starting.
-    m_server->listen(m_serverName);
-}
-
-bool SingleInstance::HandOver()
-{
-    if (m_peer == nullptr || m_peer->state() != QLocalSocket::ConnectedState)
-        return false;
-    m_peer->write(kShowCommand);
-    const bool written = m_peer->waitForBytesWritten(kConnectMs);
-    m_peer->disconnectFromServer();
-    return written;
-}
-
-void SingleInstance::OnNewConnection()
-{
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!PeerIsThisUser(socket->socketDescriptor())) {
-            // Another user's process: nothing it sent is read.
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        QTimer::singleShot(kIdleMs, socket, [socket] { socket->abort(); });
-        // The command may have arrived with the connection.
-        if (socket->bytesAvailable() > 0)
-            OnReadyRead(socket);
+    const QFileInfo place(m_serverName);
+    if (QDir::isAbsolutePath(m_serverName) && place.isDir() && !place.isSymLink()) {
+        QDir().rename(m_serverName,
+            m_serverName + QStringLiteral(".beiseite-")
+                + QString::number(QCoreApplication::applicationPid()));
     }
-}
-
-void SingleInstance::OnReadyRead(QLocalSocket* socket)
-{
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kLongestCommand)
-            socket->abort();
-        return;
-    }
-    const QByteArray line = socket->readLine(kLongestCommand + 1);
-    socket->abort();
-    if (line == kShowCommand)
-        Q_EMIT ShowRequested();
+    RemoveDeadServer();
 }

@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -51,10 +52,12 @@ private Q_SLOTS:
     void leftoversOfAKilledCopyDoNotBlock();
     void strangeMessagesAreIgnored_data();
     void strangeMessagesAreIgnored();
+    void overlongNameIsRefusedWhole();
     void anotherUsersListenerGetsNothing();
     void anotherUsersStartIsNotHeard();
     void socketFolderIsTheUsersAlone();
     void programIsNotCapturedInTheTemporaryFolder();
+    void programStartsWithoutQtNetwork();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -206,6 +209,24 @@ void TestSingleInstance::strangeMessagesAreIgnored()
     QVERIFY(!second.Claim());
     QVERIFY(second.HandOver());
     QVERIFY(shown.wait(2000));
+}
+
+// A socket's path has a fixed room; a longer one is refused with a message, never shortened
+// into another name. The lock still keeps a second copy from starting.
+void TestSingleInstance::overlongNameIsRefusedWhole()
+{
+    const QString name = m_dir->filePath(QString(120, QLatin1Char('x')));
+    const QRegularExpression tooLong(QStringLiteral("zu lang"));
+    SingleInstance first(name);
+    QTest::ignoreMessage(QtWarningMsg, tooLong);
+    QVERIFY(first.Claim());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList {QFileInfo(name).fileName() + QStringLiteral(".lock")});
+
+    SingleInstance second(name);
+    QTest::ignoreMessage(QtWarningMsg, tooLong);
+    QVERIFY(!second.Claim());
+    QVERIFY(!second.HandOver());
 }
 
 // Another user who listens under the name (in a folder open to all, which the program itself
@@ -370,6 +391,43 @@ void TestSingleInstance::programIsNotCapturedInTheTemporaryFolder()
     QVERIFY2(!ended, "the program ended at once");
     QCOMPARE(received, 0);
     QVERIFY(listening);
+}
+
+// The single instance is the window's only user of local sockets at start; Qt Network, with
+// its proxy and Kerberos libraries, waits for the transfer module of the first check.
+void TestSingleInstance::programStartsWithoutQtNetwork()
+{
+    const QString runtime = m_dir->filePath(QStringLiteral("laufzeit"));
+    QVERIFY(QDir().mkpath(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    // In a folder of its own: the program's folder is where it keeps its INI.
+    const QString program = m_dir->filePath(QStringLiteral("quorvane"));
+    QVERIFY(::link(QUORVANE_PROGRAM, QFile::encodeName(program).constData()) == 0
+        || QFile::copy(QStringLiteral(QUORVANE_PROGRAM), program));
+
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("USER"), QStringLiteral("anna"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    start.setProcessEnvironment(environment);
+    start.start(program);
+    QVERIFY(start.waitForStarted());
+    const auto end = qScopeGuard([&start] {
+        start.kill();
+        start.waitForFinished();
+    });
+    const QString socket
+        = InstanceServerName(runtime, QStringLiteral("anna"), QStringLiteral(":0"));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(socket).exists(); }, 20000));
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(start.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"libQt6Network", "libproxy", "libgssapi", "libkrb5"})
+        QVERIFY2(!mapped.contains(library), library);
 }
 
 QUORVANE_TEST_MAIN(TestSingleInstance, QCoreApplication)
