@@ -6,11 +6,16 @@
 #include "net/statistics_address.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace {
 
 constexpr qsizetype kChunkSize = 1024;
+// The body is in memory when it is read, so the pieces come faster than anyone can click: the
+// others get a turn on the first piece, on the last, and whenever this much time has passed.
+// A turn per piece cost a system call each, a tenth of the check's time on a large page.
+constexpr qint64 kTurnEveryMs = 10;
 
 QString FailureText(int code, const QString& text)
 {
@@ -118,6 +123,8 @@ void TrafficQuery::ReadResponseBody()
     // over with the empty piece at the end, so the body is not joined again here.
     PageBody body;
     qsizetype length = 0;
+    QElapsedTimer sinceTurn;
+    bool firstPiece = true;
     for (;;) {
         const qsizetype before = length;
         TransferChunk chunk = Transfer().ReadChunk(kChunkSize);
@@ -130,11 +137,15 @@ void TrafficQuery::ReadResponseBody()
         length += chunk.size;
         if (chunk.size == 0)
             body = std::move(chunk.body);
-        QCoreApplication::processEvents();
-        // Handlers that ran meanwhile may have cancelled or replaced the transfer, or closed
-        // the window; then this body is nobody's business any more.
-        if (!alive || generation != m_transferGeneration)
-            return;
+        if (firstPiece || chunk.size == 0 || sinceTurn.hasExpired(kTurnEveryMs)) {
+            firstPiece = false;
+            QCoreApplication::processEvents();
+            sinceTurn.start();
+            // Handlers that ran meanwhile may have cancelled or replaced the transfer, or
+            // closed the window; then this body is nobody's business any more.
+            if (!alive || generation != m_transferGeneration)
+                return;
+        }
         if (length == before)
             break;
     }

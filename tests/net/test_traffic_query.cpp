@@ -74,6 +74,7 @@ private Q_SLOTS:
     void failedAutostartRunGoesOn();
     void startIsRefusedWhileBusyOrIncomplete();
     void cancelStopsSilently();
+    void cancelWhileReadingStopsSilently();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
     void unconfirmedProxyIsNotUsed_data();
@@ -479,6 +480,29 @@ void TrafficQueryTest::cancelStopsSilently()
 
     // And the next check works as usual.
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
+}
+
+void TrafficQueryTest::cancelWhileReadingStopsSilently()
+{
+    // A click on the way while the body is read: it gets its turn, and the page is dropped.
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
+    const QMetaObject::Connection cancelOnRead = connect(
+        &m_run->query, &TrafficQuery::StatusChanged, this, [this](const QString& text) {
+            if (text == QLatin1String(" Erhalte Daten ..."))
+                QMetaObject::invokeMethod(
+                    &m_run->query, [this] { m_run->query.CancelTransfer(); }, Qt::QueuedConnection);
+        });
+    m_run->query.StartTrafficQuery(m_run->Request());
+    QTRY_VERIFY_WITH_TIMEOUT(m_run->window.statusTexts.contains(" Erhalte Daten ..."), 5000);
+    QTest::qWait(100);
+    QVERIFY(!m_run->window.statusTexts.contains(" Daten vollständig"));
+    QVERIFY(m_run->prompts.shown.isEmpty());
+    QVERIFY(m_run->window.fills.isEmpty());
+    QVERIFY(!m_run->query.StillExecuting());
+
+    disconnect(cancelOnRead);
     QVERIFY(m_run->RunQuery());
     QCOMPARE(m_run->window.fills.size(), 1);
 }
