@@ -10,6 +10,7 @@
 # and the targets (at most 2x curl's time, at most 15 MB).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/bench_lib.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${RUNS:-21}
 check=$build/quorvane-check
@@ -43,27 +44,13 @@ read -r login password < <(sed -n 's/^Login: \(.*\)  Passwort: \(.*\)$/\1 \2/p' 
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 unset DISPLAY WAYLAND_DISPLAY http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
-now_us() { echo $(($(date +%s%N) / 1000)); }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# One run: prints "wall_us peak_rss_kb cpu_ms" (user and system time, 10 ms steps).
-measure() {
-    local start end status=0
-    start=$(now_us)
-    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" || status=$?
-    end=$(now_us)
-    echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ { rss = $2 }
-        /(User|System) time/ { cpu += $2 * 1000 } END { print rss, cpu }' "$work/time.txt")"
-    return "$status"
-}
-
 # The check must work before it is timed.
 "$check" --ini "$work/Quorvane.INI" || { echo "quorvane-check failed" >&2; exit 1; }
 : >"$work/curl.txt"
 : >"$work/check.txt"
 for _ in $(seq "$runs"); do
-    measure curl -s -f -u "$login:$password" "$url" >>"$work/curl.txt"
-    measure "$check" --ini "$work/Quorvane.INI" >>"$work/check.txt"
+    measure_tool curl -s -f -u "$login:$password" "$url" >>"$work/curl.txt"
+    measure_tool "$check" --ini "$work/Quorvane.INI" >>"$work/check.txt"
 done
 
 printf '%-16s %14s %14s %14s %14s\n' tool median_wall_ms min_wall_ms median_cpu_ms peak_rss_MB

@@ -13,6 +13,7 @@
 # length, its system calls under `strace -f -c`. Prints medians per variant and the load.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/bench_lib.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${RUNS:-3}
 span=${SECONDS_IDLE:-10}
@@ -29,34 +30,22 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-idle.XXXXXX")
 pids=()
+xvfb_pid=
 cleanup() {
-    for pid in "${pids[@]}"; do
+    for pid in "${pids[@]}" $xvfb_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null \
-        | awk '/ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
-}
 load_before=$(load)
 
 "$demo_server" --page "$page" --ini "$work/Quorvane.INI" --limit 1000000 >"$work/server.txt" 2>&1 &
 pids+=($!)
 for _ in $(seq 400); do grep -q '^http://' "$work/server.txt" 2>/dev/null && break; sleep 0.05; done
 
-: >"$work/display"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$work/display")
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+start_screen
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 if [ -n "${WM:-}" ]; then
     "$WM" >"$work/wm.log" 2>&1 &
@@ -83,7 +72,8 @@ measure() { # variant run
     mkdir -p "$dir/app" "$dir/home/.config" "$dir/run"
     chmod 700 "$dir/run"
     if [ "${1%%-*}" = program ]; then
-        cp "$program" "$work/Quorvane.INI" "$dir/app/"
+        copy_program "$build" "$dir/app"
+        cp "$work/Quorvane.INI" "$dir/app/"
         binary=$dir/app/quorvane
     fi
     HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_RUNTIME_DIR=$dir/run \

@@ -16,6 +16,7 @@
 # follow the machine's load, which is printed before and after.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/bench_lib.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${RUNS:-5}
 check_runs=${CHECK_RUNS:-11}
@@ -50,11 +51,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { awk -v c="$1" '{ print $c }' "$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 load_before=$(load)
 
@@ -71,37 +70,14 @@ big_bytes=$(stat -c %s "$work/big.html")
 start_server "$work/big.html" "$work/big.INI" "$work/big-server.txt"
 
 # --- The windows.
-start_screen() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    : >"$work/display"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=:$(head -1 "$work/display")
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-    xdotool getdisplaygeometry >/dev/null || { echo "no virtual screen" >&2; exit 1; }
-}
-
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null \
-        | awk '/ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
-}
-
 # One window run: prints "cpu_at_shown_ms idle_rss_kb wakeups_per_s".
 measure_window() { # variant run
     local dir=$work/$1-$2 binary=$minimal
     mkdir -p "$dir/app" "$dir/home/.config" "$dir/run"
     chmod 700 "$dir/run"
     if [ "$1" = program ]; then
-        cp "$program" "$build/quorvane_chart3d.so" "$build/quorvane_transfer.so" "$work/Quorvane.INI" \
-            "$dir/app/"
+        copy_program "$build" "$dir/app"
+        cp "$work/Quorvane.INI" "$dir/app/"
         binary=$dir/app/quorvane
     fi
     HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_RUNTIME_DIR=$dir/run \
@@ -154,17 +130,6 @@ xvfb_pid=
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$XDG_CONFIG_HOME"
 unset DISPLAY http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
-now_us() { echo $(($(date +%s%N) / 1000)); }
-# One run: prints "wall_us peak_rss_kb cpu_ms".
-measure_tool() {
-    local start end status=0
-    start=$(now_us)
-    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" || status=$?
-    end=$(now_us)
-    echo "$((end - start)) $(awk -F': ' '/Maximum resident set size/ { rss = $2 }
-        /(User|System) time/ { cpu += $2 * 1000 } END { print rss, cpu }' "$work/time.txt")"
-    return "$status"
-}
 credentials() { sed -n 's/^Login: \(.*\)  Passwort: \(.*\)$/\1:\2/p' "$1"; }
 url=$(grep -m1 '^http://' "$work/server.txt")
 big_url=$(grep -m1 '^http://' "$work/big-server.txt")

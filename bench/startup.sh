@@ -13,6 +13,7 @@
 # beside it). Prints one line per variant with the medians.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/bench_lib.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${RUNS:-5}
 program=$build/quorvane
@@ -39,34 +40,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A screen of our own; -displayfd tells which number was free. Started again when it is gone
-# (the machine is shared, and another screen may have taken the number meanwhile).
-start_screen() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    : >"$work/display"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=:$(head -1 "$work/display")
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-    xdotool getdisplaygeometry >/dev/null || { echo "no virtual screen" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-}
 start_screen
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-switches() {
-    # Voluntary and involuntary context switches of every thread of the process.
-    cat /proc/"$1"/task/*/status 2>/dev/null \
-        | awk '/ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
-}
 # Visible top-level windows of a process: the main window, or more when a message box came up.
 # The 3D graph is a window of its own inside the main window, so it is not counted.
 top_level_windows() {
@@ -79,7 +56,6 @@ top_level_windows() {
 }
 
 visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One run: prints "shown_ms idle_rss_kb wakeups_per_s threads checked_rss_kb|- cpu_ms".
 measure() {
@@ -89,8 +65,7 @@ measure() {
     chmod 700 "$dir/run"
     local binary=$minimal
     if [ "$variant" != minimal ]; then
-        cp "$program" "$dir/app/quorvane"
-        cp "$build/quorvane_chart3d.so" "$build/quorvane_transfer.so" "$dir/app/"
+        copy_program "$build" "$dir/app"
         binary=$dir/app/quorvane
         mkdir -p "$dir/home/.config/Velmorin Software"
         printf '[General]\n3D=%s\n' "$([ "$variant" = 3d ] && echo 1 || echo 0)" \
