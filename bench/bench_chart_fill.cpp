@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Idle: the application up, no chart made yet.
+    // Idle: the application up, no chart made yet (nor its module loaded).
     g_idleMegabytes = StatusMegabytes("VmRSS:");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

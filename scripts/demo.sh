@@ -34,6 +34,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 cp "$program" "$demo/"
+[ -f "$build/quorvane_chart2d.so" ] && cp "$build/quorvane_chart2d.so" "$demo/"
 [ -f "$build/quorvane_chart3d.so" ] && cp "$build/quorvane_chart3d.so" "$demo/"
 [ -f "$build/quorvane_transfer.so" ] && cp "$build/quorvane_transfer.so" "$demo/"
 [ -d "$build/hilfe" ] && cp -r "$build/hilfe" "$demo/"

@@ -56,7 +56,8 @@ check_page() {
     local dir=$work/$name-$style
     mkdir -p "$dir/app" "$HOME/.config/Velmorin Software"
     cp "$program" "$dir/app/quorvane"
-    cp "$module" "$(dirname "$program")/quorvane_transfer.so" "$dir/app/"
+    cp "$module" "$(dirname "$program")/quorvane_transfer.so" "$(dirname "$program")/quorvane_chart2d.so" \
+        "$dir/app/"
     printf '[General]\n3D=%s\n' "$([ "$style" = 3d ] && echo 1 || echo 0)" \
         >"$HOME/.config/Velmorin Software/Quorvane.conf"
     "$demo_server" --page "$work/$name.html" --ini "$dir/app/Quorvane.INI" --limit 1000000 \

@@ -59,6 +59,8 @@ e2e_begin() {
         cp "$1" "$work/app/quorvane"
         # The transfer module the program loads from its own folder on its first check.
         [ ! -f "$(dirname "$1")/quorvane_transfer.so" ] || cp "$(dirname "$1")/quorvane_transfer.so" "$work/app/"
+        # The 2D chart's module, loaded at the chart's first fill.
+        [ ! -f "$(dirname "$1")/quorvane_chart2d.so" ] || cp "$(dirname "$1")/quorvane_chart2d.so" "$work/app/"
     fi
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"

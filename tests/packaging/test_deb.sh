@@ -62,7 +62,8 @@ expect() {
     listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
     grep -qx "\\.$path" <<<"$listing" || fail "$path fehlt in $deb"
 }
-for path in /usr/bin/quorvane /usr/lib/quorvane/quorvane /usr/lib/quorvane/quorvane_chart3d.so \
+for path in /usr/bin/quorvane /usr/lib/quorvane/quorvane /usr/lib/quorvane/quorvane_chart2d.so \
+    /usr/lib/quorvane/quorvane_chart3d.so \
     /usr/lib/quorvane/quorvane_transfer.so \
     /usr/lib/quorvane/hilfe /usr/share/quorvane/hilfe/index.html \
     /usr/share/applications/quorvane.desktop \

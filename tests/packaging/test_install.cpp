@@ -53,9 +53,13 @@ private Q_SLOTS:
         QVERIFY(program.isFile() && program.isExecutable());
         QVERIFY(link.isSymLink());
         QCOMPARE(link.canonicalFilePath(), program.canonicalFilePath());
-        // The window's checks run on the transfer module, which it looks for beside itself.
-        QVERIFY(
-            QFileInfo(program.absolutePath() + QStringLiteral("/quorvane_transfer.so")).isFile());
+        // The window's checks run on the transfer module and its chart on the chart modules,
+        // which it looks for beside itself.
+        for (const char* module :
+            {"quorvane_transfer.so", "quorvane_chart2d.so", "quorvane_chart3d.so"})
+            QVERIFY2(QFileInfo(program.absolutePath() + QLatin1Char('/') + QLatin1String(module))
+                         .isFile(),
+                module);
     }
 
     // bin/quorvane-check is a link; through it the check finds the INI beside the program.

@@ -1,6 +1,7 @@
 #include "support/isolated_home.h"
 #include "ui/chart/chart_colours.h"
 #include "ui/chart/painted_step_chart.h"
+#include "ui/chart/traffic_chart.h"
 
 #include <QApplication>
 #include <QImage>
@@ -151,6 +152,31 @@ private Q_SLOTS:
         chart.SetData(Months(3, 1));
         Shot(chart);
         QVERIFY(chart.PlotArea().isValid());
+    }
+
+    // No 2D module beside the program, or one that is no library or not the chart's (this test
+    // runs so three times): the traffic chart draws by hand, in 2D and in 3D, fill after fill.
+    void standsInForTheChartModule()
+    {
+        TrafficChart chart;
+        chart.resize(400, 300);
+        chart.SetChartType(TrafficChart::kType3D);
+        chart.ShowForecast(2500, QStringLiteral("Prognose für Juni"));
+        QVERIFY(chart.isHidden());
+        for (const float limit : {250.0f, 150.0f}) {
+            chart.FillTrafficChart({{"jan", 100}, {"feb", 300}}, limit);
+            QVERIFY(chart.isVisible());
+            QVERIFY(!chart.Chart2D());
+            QVERIFY(!chart.ForecastOutline());
+            QVERIFY(!chart.MonthAxisLabels());
+            QVERIFY(!chart.Showing3D());
+            QVERIFY(chart.Painted() && chart.Painted()->isVisible());
+            QCOMPARE(chart.Painted()->Data().limit, limit);
+            QCOMPARE(chart.Painted()->Data().labels, (QStringList {"jan", "feb"}));
+        }
+        QCOMPARE(chart.ForecastTotal(), std::optional<double>(2500));
+        chart.SetChartType(TrafficChart::kType2D);
+        QVERIFY(chart.Painted()->isVisible());
     }
 };
 

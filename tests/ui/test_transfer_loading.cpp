@@ -1,6 +1,7 @@
 // The window's transfer is loaded when its first check starts: until then neither libcurl nor
-// its TLS is in the process. A transfer module that cannot be loaded fails the check with the
-// reason, as any transfer that fails.
+// its TLS is in the process, nor Qt Charts and Qt OpenGL until the chart is first filled. A
+// transfer module that cannot be loaded fails the check with the reason, as any transfer that
+// fails.
 #include "core/evaluation/traffic_outcome.h"
 #include "net/traffic_query.h"
 #include "net/traffic_request.h"
@@ -8,6 +9,7 @@
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
+#include "ui/chart/traffic_chart.h"
 #include "ui/loaded_transfer.h"
 
 #include <QApplication>
@@ -68,7 +70,7 @@ class TestTransferLoading : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // First of all: no test before it may have loaded the module into this process.
+    // First of all: no test before it may have loaded the modules into this process.
     void transferComesWithTheFirstCheck()
     {
         Form1Run::ForgetEverything();
@@ -81,7 +83,8 @@ private Q_SLOTS:
         Form1Run run;
         QVERIFY(run.loaded);
         QApplication::processEvents();
-        for (const char* library : {"quorvane_transfer", "libcurl", "libssl", "libcrypto"})
+        for (const char* library : {"quorvane_transfer", "libcurl", "libssl", "libcrypto",
+                 "quorvane_chart2d", "libQt6Charts", "libQt6OpenGL"})
             QVERIFY2(Mapped(QLatin1String(library)).isEmpty(),
                 qPrintable(Mapped(QLatin1String(library)).join(QLatin1Char(' '))));
 
@@ -91,6 +94,11 @@ private Q_SLOTS:
         QVERIFY(run.prompts.Messages().isEmpty()); // evaluated: no failure box
         QCOMPARE(Mapped(QStringLiteral("quorvane_transfer")).size(), 1);
         QVERIFY(!Mapped(QStringLiteral("libcurl")).isEmpty());
+        // The evaluation filled the chart.
+        QVERIFY(run.form->MyChart()->Chart2D());
+        QCOMPARE(Mapped(QStringLiteral("quorvane_chart2d")).size(), 1);
+        QVERIFY(!Mapped(QStringLiteral("libQt6Charts")).isEmpty());
+        QVERIFY(!Mapped(QStringLiteral("libQt6OpenGL")).isEmpty());
     }
 
     // Missing, or no library at all: the check starts, fails with the module named in German,

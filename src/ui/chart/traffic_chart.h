@@ -3,28 +3,27 @@
 #include "core/chart/chart_data.h"
 #include "core/evaluation/traffic_row.h"
 
-#include <QMarginsF>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-class QCategoryAxis;
 class QChart;
-class QChartView;
 class QLineSeries;
-class QValueAxis;
 class QStackedLayout;
 class Q3DBars;
+class Chart2DView;
 class Chart3DView;
 class PaintedStepChart;
 class MonthLabels;
 
 // The chart of the months against the limit: a 2D step chart (type 7) or a 3D one (type 6).
-// Hidden until the first fill, which makes the 2D chart. The 3D view is made when it is first
-// needed on screen; where no OpenGL context can be had the 2D chart stands in for it.
-// Built without Qt Charts (the Windows program), the 2D chart is drawn by hand
-// (PaintedStepChart) and there is no 3D view: Chart2D() and Bars3D() stay null.
+// Hidden until the first fill, which makes the 2D chart from its module (chart2d_view.h). The
+// 3D view is made when it is first needed on screen; where no OpenGL context can be had the 2D
+// chart stands in for it. Where the 2D module is missing or cannot be loaded, and in builds
+// without Qt Charts (the Windows program), the 2D chart is drawn by hand (PaintedStepChart):
+// Chart2D(), ForecastOutline() and MonthAxisLabels() stay null then, and without the 3D
+// module Bars3D() does too.
 class TrafficChart : public QWidget
 {
     Q_OBJECT
@@ -52,14 +51,16 @@ public:
     std::optional<double> ForecastTotal() const { return m_forecastTotal; }
     const QString& ForecastText() const { return m_forecastLine; }
     // The outline once a forecast was shown; else null.
-    QLineSeries* ForecastOutline() const { return m_forecastOutline; }
+    QLineSeries* ForecastOutline() const;
 
     // Whether the 3D view is the one on screen (false while 2D, or when 3D is unavailable).
     bool Showing3D() const;
     // The 2D chart once filled, the 3D graph once made; else null.
-    QChart* Chart2D() const { return m_chart2D; }
+    QChart* Chart2D() const;
     // The 2D chart's month axis below the plot area, once filled; else null.
-    MonthLabels* MonthAxisLabels() const { return m_monthLabels; }
+    MonthLabels* MonthAxisLabels() const;
+    // The hand-drawn chart once filled without the 2D module; else null.
+    PaintedStepChart* Painted() const { return m_painted; }
     Q3DBars* Bars3D() const;
 
 protected:
@@ -71,10 +72,7 @@ private:
     void ApplyType();
     void Ensure2D();
     bool Ensure3D();
-    void Fill2D();
-    void ApplyForecast();
-    void ApplyMonthStyle();
-    void ReserveMonthRoom();
+    QWidget* Current2D() const;
 
     int m_chartType = kType2D;
     TrafficRows m_rows;
@@ -82,18 +80,10 @@ private:
     ChartData m_data;
 
     QStackedLayout* m_stack;
-    QChartView* m_view2D = nullptr;
-    QChart* m_chart2D = nullptr;
-    QLineSeries* m_trafficLine = nullptr; // the upper line of the traffic area
-    QLineSeries* m_limitLine = nullptr;
-    QCategoryAxis* m_monthAxis = nullptr;
-    QValueAxis* m_valueAxis = nullptr;
-    MonthLabels* m_monthLabels = nullptr; // drawn by us: the axis itself shows no labels
-    QMarginsF m_legendMargins;
+    std::unique_ptr<Chart2DView> m_view2D;
+    PaintedStepChart* m_painted = nullptr; // the 2D chart where its module is missing
     std::unique_ptr<Chart3DView> m_view3D;
-    PaintedStepChart* m_painted = nullptr; // the 2D chart where Qt Charts is missing
     bool m_3DUnavailable = false;
     std::optional<double> m_forecastTotal;
     QString m_forecastLine;
-    QLineSeries* m_forecastOutline = nullptr;
 };
