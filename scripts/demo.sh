@@ -34,9 +34,9 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 cp "$program" "$demo/"
-[ -f "$build/quorvane_chart2d.so" ] && cp "$build/quorvane_chart2d.so" "$demo/"
-[ -f "$build/quorvane_chart3d.so" ] && cp "$build/quorvane_chart3d.so" "$demo/"
-[ -f "$build/quorvane_transfer.so" ] && cp "$build/quorvane_transfer.so" "$demo/"
+for module in quorvane_chart2d.so quorvane_chart3d.so quorvane_transfer.so; do
+    [ ! -f "$build/$module" ] || cp "$build/$module" "$demo/"
+done
 [ -d "$build/hilfe" ] && cp -r "$build/hilfe" "$demo/"
 
 "$server_bin" --page "$root/tests/data/demo_traffic.html" --ini "$demo/Quorvane.INI" \

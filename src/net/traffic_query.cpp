@@ -123,8 +123,7 @@ void TrafficQuery::ReadResponseBody()
     // over with the empty piece at the end, so the body is not joined again here.
     PageBody body;
     qsizetype length = 0;
-    QElapsedTimer sinceTurn;
-    bool firstPiece = true;
+    QElapsedTimer sinceTurn; // not started until the first turn
     for (;;) {
         const qsizetype before = length;
         TransferChunk chunk = Transfer().ReadChunk(kChunkSize);
@@ -137,8 +136,7 @@ void TrafficQuery::ReadResponseBody()
         length += chunk.size;
         if (chunk.size == 0)
             body = std::move(chunk.body);
-        if (firstPiece || chunk.size == 0 || sinceTurn.hasExpired(kTurnEveryMs)) {
-            firstPiece = false;
+        if (!sinceTurn.isValid() || chunk.size == 0 || sinceTurn.hasExpired(kTurnEveryMs)) {
             QCoreApplication::processEvents();
             sinceTurn.start();
             // Handlers that ran meanwhile may have cancelled or replaced the transfer, or

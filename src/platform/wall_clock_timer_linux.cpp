@@ -65,10 +65,10 @@ void WallClockTimer::Arm(const QDateTime& moment)
         return;
     }
     const qint64 msecs = qMax<qint64>(1, moment.toMSecsSinceEpoch());
-    itimerspec spec {};
-    spec.it_value.tv_sec = time_t(msecs / 1000);
-    spec.it_value.tv_nsec = long(msecs % 1000) * 1000000L;
-    if (timerfd_settime(m_impl->fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr)
+    itimerspec due {};
+    due.it_value.tv_sec = time_t(msecs / 1000);
+    due.it_value.tv_nsec = long(msecs % 1000) * 1000000L;
+    if (timerfd_settime(m_impl->fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr)
         != 0) {
         // Refused (a moment beyond what the kernel takes): wait by the monotonic clock instead.
         const qint64 ms = QDateTime::currentDateTimeUtc().msecsTo(moment);

@@ -57,10 +57,12 @@ e2e_begin() {
     mkdir -p "$work/app" "$work/home/.config"
     if [ $# -gt 0 ]; then
         cp "$1" "$work/app/quorvane"
-        # The transfer module the program loads from its own folder on its first check.
-        [ ! -f "$(dirname "$1")/quorvane_transfer.so" ] || cp "$(dirname "$1")/quorvane_transfer.so" "$work/app/"
-        # The 2D chart's module, loaded at the chart's first fill.
-        [ ! -f "$(dirname "$1")/quorvane_chart2d.so" ] || cp "$(dirname "$1")/quorvane_chart2d.so" "$work/app/"
+        # The modules the program loads from its own folder: the transfer on its first check,
+        # the 2D chart at the chart's first fill.
+        local module
+        for module in quorvane_transfer.so quorvane_chart2d.so; do
+            [ ! -f "$(dirname "$1")/$module" ] || cp "$(dirname "$1")/$module" "$work/app/"
+        done
     fi
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"

@@ -194,8 +194,8 @@ private Q_SLOTS:
         for (const QString& sample : stored)
             QVERIFY(store.StoreSample(parse(sample)).ok);
         HistorySamples expected;
-        for (const QString& spec : kept)
-            expected.append(parse(spec));
+        for (const QString& sample : kept)
+            expected.append(parse(sample));
         QCOMPARE(store.ReadSamples(kDomain).samples, expected);
     }
 

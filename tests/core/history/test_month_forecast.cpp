@@ -21,11 +21,11 @@ QDateTime Local(const QString& text)
 }
 
 // Samples written "2026-12-15 12:00=140", optionally "…=140|november 2026" for another row.
-HistorySamples Samples(const QStringList& specs, const QString& label)
+HistorySamples Samples(const QStringList& written, const QString& label)
 {
     HistorySamples samples;
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char('|'));
+    for (const QString& line : written) {
+        const QStringList parts = line.split(QLatin1Char('|'));
         const QStringList timeValue = parts.at(0).split(QLatin1Char('='));
         HistorySample sample;
         sample.time = Local(timeValue.at(0));
