@@ -7,6 +7,12 @@
 .PHONY: run test deps build build-asan demo format clean windows test-windows deb test-deb
 
 JOBS ?= $(shell nproc)
+# Both builds compile through ccache (installed with the build's packages), so a second build,
+# or a build in another clone, compiles only what changed. Paths below this folder are kept
+# relative, which lets clones in other folders share the cache.
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+export CMAKE_C_COMPILER_LAUNCHER ?= ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 deps:
 	@bash scripts/install-deps.sh

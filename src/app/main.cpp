@@ -6,10 +6,10 @@
 #include "keyring/keyring.h"
 #include "platform/local_peer.h"
 #include "platform/system_connection_probe.h"
-#include "ui/desktop_presence.h"
-#include "ui/form1.h"
-#include "ui/program_end.h"
-#include "ui/qt_prompts.h"
+#include "ui/desktop/desktop_presence.h"
+#include "ui/window/form1.h"
+#include "ui/window/program_end.h"
+#include "ui/dialogs/qt_prompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -2,7 +2,7 @@
 #include "core/settings/scramble.h"
 #include "support/exec_arguments.h"
 #include "support/isolated_home.h"
-#include "ui/help_links.h"
+#include "ui/desktop/help_links.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,10 +7,10 @@
 #include "support/fake_connection_probe.h"
 #include "support/fake_keyring.h"
 #include "support/scripted_prompts.h"
-#include "ui/desktop_presence.h"
-#include "ui/form1.h"
-#include "ui/tray_icon.h"
-#include "ui/window_password.h"
+#include "ui/desktop/desktop_presence.h"
+#include "ui/window/form1.h"
+#include "ui/desktop/tray_icon.h"
+#include "ui/window/window_password.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

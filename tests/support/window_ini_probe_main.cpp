@@ -6,8 +6,8 @@
 #include "support/fake_connection_probe.h"
 #include "support/fake_keyring.h"
 #include "support/scripted_prompts.h"
-#include "ui/form1.h"
-#include "ui/window_password.h"
+#include "ui/window/form1.h"
+#include "ui/window/window_password.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

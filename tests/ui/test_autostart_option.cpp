@@ -6,7 +6,7 @@
 #include "support/isolated_home.h"
 #include "support/recording_prompts.h"
 #include "support/test_files.h"
-#include "ui/autostart_option.h"
+#include "ui/window/autostart_option.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/registry.h"
 #include "support/isolated_home.h"
 #include "support/recording_prompts.h"
-#include "ui/autostart_option.h"
+#include "ui/window/autostart_option.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // refuses, or there is no bus. QUORVANE_EXPECT says which of these the run has:
 // "service", "no-service" or "no-bus".
 #include "support/isolated_home.h"
-#include "ui/desktop_notifier.h"
+#include "ui/monitor/desktop_notifier.h"
 
 #include <QFile>
 #include <QJsonDocument>

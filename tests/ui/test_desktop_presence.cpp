@@ -6,8 +6,8 @@
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
-#include "ui/desktop_presence.h"
-#include "ui/tray_icon.h"
+#include "ui/desktop/desktop_presence.h"
+#include "ui/desktop/tray_icon.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "core/window/program_state.h"
 #include "support/isolated_home.h"
 #include "support/scripted_prompts.h"
-#include "ui/edit_proxy_settings.h"
+#include "ui/dialogs/edit_proxy_settings.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/desktop_presence.h"
-#include "ui/form1.h"
-#include "ui/info_form.h"
-#include "ui/program_end.h"
-#include "ui/tray_icon.h"
+#include "ui/desktop/desktop_presence.h"
+#include "ui/window/form1.h"
+#include "ui/dialogs/info_form.h"
+#include "ui/window/program_end.h"
+#include "ui/desktop/tray_icon.h"
 
 #include <QApplication>
 #include <QCheckBox>

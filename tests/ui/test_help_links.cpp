@@ -2,8 +2,8 @@
 #include "support/isolated_home.h"
 #include "support/recording_prompts.h"
 #include "support/url_recorder.h"
-#include "ui/help_links.h"
-#include "ui/shell_open.h"
+#include "ui/desktop/help_links.h"
+#include "ui/desktop/shell_open.h"
 
 #include <QDir>
 #include <QGuiApplication>

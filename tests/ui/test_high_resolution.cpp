@@ -1,6 +1,6 @@
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
-#include "ui/artwork.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/clickable_image.h"
 
 #include <QApplication>

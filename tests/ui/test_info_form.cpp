@@ -2,7 +2,7 @@
 #include "support/isolated_home.h"
 #include "support/running_os_version.h"
 #include "support/url_recorder.h"
-#include "ui/info_form.h"
+#include "ui/dialogs/info_form.h"
 #include "ui/widgets/wrapping_button.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "support/isolated_home.h"
-#include "ui/qt_prompts.h"
+#include "ui/dialogs/qt_prompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
 #include "support/isolated_home.h"
-#include "ui/resize_layout.h"
+#include "ui/window/resize_layout.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -13,14 +13,14 @@
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/desktop_notifier.h"
-#include "ui/form1.h"
-#include "ui/history_keeper.h"
-#include "ui/recheck_scheduler.h"
-#include "ui/traffic_watch.h"
-#include "ui/tray_icon.h"
-#include "ui/tray_menu.h"
-#include "ui/warning_icon.h"
+#include "ui/monitor/desktop_notifier.h"
+#include "ui/window/form1.h"
+#include "ui/monitor/history_keeper.h"
+#include "ui/monitor/recheck_scheduler.h"
+#include "ui/monitor/traffic_watch.h"
+#include "ui/desktop/tray_icon.h"
+#include "ui/desktop/tray_menu.h"
+#include "ui/desktop/warning_icon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/loaded_transfer.h"
+#include "ui/window/loaded_transfer.h"
 
 #include <QApplication>
 #include <QDir>

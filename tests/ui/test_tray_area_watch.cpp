@@ -1,6 +1,6 @@
 #include "support/isolated_home.h"
-#include "ui/tray_area_watch.h"
-#include "ui/tray_icon.h"
+#include "ui/desktop/tray_area_watch.h"
+#include "ui/desktop/tray_icon.h"
 
 #include <QApplication>
 #include <QDBusConnection>

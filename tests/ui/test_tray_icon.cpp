@@ -1,5 +1,5 @@
 #include "support/isolated_home.h"
-#include "ui/tray_icon.h"
+#include "ui/desktop/tray_icon.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -8,8 +8,8 @@
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/form1.h"
-#include "ui/window_password.h"
+#include "ui/window/form1.h"
+#include "ui/window/window_password.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "core/geometry/placement_rules.h"
 #include "core/settings/settings_store.h"
 #include "support/isolated_home.h"
-#include "ui/window_placement.h"
+#include "ui/window/window_placement.h"
 
 #include <QApplication>
 #include <QScreen>

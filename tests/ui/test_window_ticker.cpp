@@ -1,4 +1,4 @@
-#include "ui/window_ticker.h"
+#include "ui/window/window_ticker.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,0 +1,67 @@
+#include "ui/window/form1.h"
+
+#include "core/settings/proxy_choice.h"
+#include "core/settings/settings_keys.h"
+#include "core/window/program_state.h"
+#include "net/traffic_query.h"
+#include "ui/window/accessible_names.h"
+#include "ui/chart/traffic_chart.h"
+#include "ui/window/window_password.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+TrafficRequest Form1::RequestFromFields() const
+{
+    TrafficRequest request;
+    request.domain = m_propTB[DomainField]->text();
+    request.login = m_propTB[LoginField]->text();
+    request.password = m_propTB[PasswordField]->text();
+    request.limitText = m_propTB[LimitField]->text();
+    const bool useProxy = m_proxyChk->checkState() != Qt::Unchecked;
+    request.proxy = ConfirmedProxy(useProxy, m_state.ProxyHost, m_state.ProxyPortNumber);
+    return request;
+}
+
+bool Form1::CredentialsComplete() const
+{
+    TrafficRequest request = RequestFromFields();
+    // A password still on its way counts as given: a check started now waits for it.
+    if (request.password.isEmpty() && m_password->Loading())
+        request.password = QStringLiteral("(aus dem Schlüsselbund)");
+    return request.CredentialsComplete();
+}
+
+void Form1::StartTrafficQuery()
+{
+    // The keyring answers within 2 s; a check asked for before then waits for the password.
+    if (m_password->Loading()) {
+        m_password->AfterLoad([this] { StartTrafficQuery(); });
+        return;
+    }
+    m_query->StartTrafficQuery(RequestFromFields());
+}
+
+void Form1::ShowStatus(const QString& text)
+{
+    SetStatusText(QLatin1Char(' ') + text);
+}
+
+void Form1::SetStatusText(const QString& text)
+{
+    m_statusDisplay->setText(text);
+    // The line is cut at the window's edge; a long note (an INI passed over, say) is read here.
+    m_statusDisplay->setToolTip(text.trimmed());
+}
+
+void Form1::FillTrafficChart(const TrafficRows& rows, float limit)
+{
+    m_myChart->FillTrafficChart(rows, limit);
+    DescribeChartForScreenReaders(*this);
+}
+
+bool Form1::AutoUnloadChecked() const
+{
+    return m_autoUnloadChk->checkState() != Qt::Unchecked;
+}

@@ -1,0 +1,14 @@
+#include "ui/window/program_end.h"
+
+#include <QApplication>
+#include <QWidget>
+
+bool OtherWindowKeepsProgram(const QWidget& mainWindow)
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &mainWindow && window->isVisible() && window->isWindow()
+            && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            return true;
+    }
+    return false;
+}
