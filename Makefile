@@ -56,4 +56,4 @@ test-deb:
 	bash tests/packaging/test_deb.sh
 
 clean:
-	rm -rf build build-asan build-windows build-deb dist
+	rm -rf build build-asan build-unit build-windows build-deb dist

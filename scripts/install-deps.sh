@@ -7,13 +7,14 @@ set -euo pipefail
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev
     libxkbcommon-dev libxcb1-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev qt6-wayland
-    qt6-svg-dev help2man locales librsvg2-bin libqt6sql6-sqlite qtkeychain-qt6-dev ccache)
+    qt6-svg-dev help2man locales librsvg2-bin libqt6sql6-sqlite qtkeychain-qt6-dev ccache
+    clang-format)
 # (qt6-wayland lets the program run natively on Wayland desktops; rsvg-convert renders the
 # program icon into PNGs and the Windows .ico where Qt SVG is missing; locales holds the German
 # locale source the build compiles for help2man's German man page; libqt6sql6-sqlite is Qt
 # SQL's SQLite driver, which keeps the history of checks; QtKeychain keeps the password in the
 # desktop's keyring; ccache keeps
-# compiled objects between builds.)
+# compiled objects between builds; clang-format checks the sources' form in ctest.)
 # Screens for the window tests (X, and weston as a headless Wayland compositor), a window
 # manager that frames windows, X tools to look at windows, screenshots, fuzzing and
 # benchmarks (curl and GNU time for bench/check_vs_curl.sh, groff for the man page check);

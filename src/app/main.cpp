@@ -7,9 +7,9 @@
 #include "platform/local_peer.h"
 #include "platform/system_connection_probe.h"
 #include "ui/desktop/desktop_presence.h"
+#include "ui/dialogs/qt_prompts.h"
 #include "ui/window/form1.h"
 #include "ui/window/program_end.h"
-#include "ui/dialogs/qt_prompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -8,8 +8,8 @@
 #include "support/fake_keyring.h"
 #include "support/scripted_prompts.h"
 #include "ui/desktop/desktop_presence.h"
-#include "ui/window/form1.h"
 #include "ui/desktop/tray_icon.h"
+#include "ui/window/form1.h"
 #include "ui/window/window_password.h"
 
 #include <QCoreApplication>

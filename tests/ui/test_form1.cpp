@@ -12,8 +12,8 @@
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/window/form1.h"
 #include "ui/widgets/clickable_image.h"
+#include "ui/window/form1.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,10 +12,10 @@
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/desktop_presence.h"
-#include "ui/window/form1.h"
-#include "ui/dialogs/info_form.h"
-#include "ui/window/program_end.h"
 #include "ui/desktop/tray_icon.h"
+#include "ui/dialogs/info_form.h"
+#include "ui/window/form1.h"
+#include "ui/window/program_end.h"
 
 #include <QApplication>
 #include <QCheckBox>

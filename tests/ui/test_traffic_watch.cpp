@@ -13,14 +13,14 @@
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/monitor/desktop_notifier.h"
-#include "ui/window/form1.h"
-#include "ui/monitor/history_keeper.h"
-#include "ui/monitor/recheck_scheduler.h"
-#include "ui/monitor/traffic_watch.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/desktop/tray_menu.h"
 #include "ui/desktop/warning_icon.h"
+#include "ui/monitor/desktop_notifier.h"
+#include "ui/monitor/history_keeper.h"
+#include "ui/monitor/recheck_scheduler.h"
+#include "ui/monitor/traffic_watch.h"
+#include "ui/window/form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(run.form->Watch().Warning(), warning);
         QCOMPARE(run.form->Desktop().Tray().ToolTip(0), TrayStateText(kJune, limit.toDouble()));
         QCOMPARE(int(run.prompts.shown.size()), boxes);
-        // The 90 % warning as specified.
+        // The box is the 90 % warning.
         if (boxes)
             QVERIFY(run.prompts.shown[0].text.startsWith("Warnung:"));
     }

@@ -4,8 +4,8 @@
 #include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "platform/termination_signals.h"
-#include "ui/window/form1.h"
 #include "ui/desktop/tray_icon.h"
+#include "ui/window/form1.h"
 #include "ui/window/window_placement.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-// What the window makes of one check beyond the specified chart and warning.
+// What the window makes of one check beyond the chart and the 90 % warning.
 struct HistoryReview
 {
     std::optional<HistorySample> sample; // nothing for a check that failed

@@ -7,12 +7,12 @@
 #include "core/window/recheck_schedule.h"
 #include "net/traffic_query.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/monitor/desktop_notifier.h"
-#include "ui/monitor/history_keeper.h"
-#include "ui/monitor/recheck_scheduler.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/desktop/tray_menu.h"
 #include "ui/desktop/warning_icon.h"
+#include "ui/monitor/desktop_notifier.h"
+#include "ui/monitor/history_keeper.h"
+#include "ui/monitor/recheck_scheduler.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -119,8 +119,8 @@ void TrafficWatch::TakeOutcome(const TrafficOutcome& outcome)
 {
     if (!outcome.evaluated)
         return;
-    // Hidden (in the tray, or minimized for want of one) before the specified handling may
-    // show the window for its warning.
+    // Hidden (in the tray, or minimized for want of one) before ApplyTrafficOutcome may show
+    // the window for its warning.
     const bool hidden = !m_host.window->isVisible() || m_host.window->isMinimized();
     const HistoryReview review = m_keeper->Review(outcome, m_host.domainField());
     if (!review.sample)

@@ -56,7 +56,7 @@ public:
     explicit TrafficWatch(TrafficWatchHost host, QObject* parent = nullptr);
     ~TrafficWatch() override;
 
-    // Called with each outcome before the specified handling (chart, warning, auto-stop), so
+    // Called with each outcome before ApplyTrafficOutcome (chart, warning, auto-stop), so
     // that a notification goes out before the warning box holds everything up, and while it
     // is still known that the window was hidden.
     void TakeOutcome(const TrafficOutcome& outcome);

@@ -1,10 +1,10 @@
 #include "ui/window/accessible_names.h"
 
 #include "core/chart/chart_description.h"
-#include "ui/window/accessible_factories.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/window/form1.h"
 #include "ui/widgets/clickable_image.h"
+#include "ui/window/accessible_factories.h"
+#include "ui/window/form1.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -8,13 +8,13 @@
 #include "core/window/control_indices.h"
 #include "core/window/program_state.h"
 #include "net/traffic_query.h"
-#include "ui/window/autostart_option.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/desktop_presence.h"
-#include "ui/dialogs/edit_proxy_settings.h"
 #include "ui/desktop/help_links.h"
+#include "ui/dialogs/edit_proxy_settings.h"
 #include "ui/dialogs/info_form.h"
 #include "ui/widgets/clickable_image.h"
+#include "ui/window/autostart_option.h"
 #include "ui/window/window_password.h"
 
 #include <QApplication>

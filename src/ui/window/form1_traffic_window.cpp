@@ -4,8 +4,8 @@
 #include "core/settings/settings_keys.h"
 #include "core/window/program_state.h"
 #include "net/traffic_query.h"
-#include "ui/window/accessible_names.h"
 #include "ui/chart/traffic_chart.h"
+#include "ui/window/accessible_names.h"
 #include "ui/window/window_password.h"
 
 #include <QCheckBox>
