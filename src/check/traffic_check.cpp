@@ -2,6 +2,7 @@
 
 #include "check/check_failure_cause.h"
 #include "check/check_settings.h"
+#include "core/evaluation/limit_rule.h"
 #include "core/settings/proxy_choice.h"
 #include "net/direct_transfer.h"
 #include "net/password_mask.h"
@@ -19,7 +20,6 @@ TrafficRequest RequestFromSettings(const CheckSettings& settings)
     request.domain = settings.domain;
     request.login = settings.login;
     request.password = settings.password;
-    request.limitText = settings.limit;
     request.proxy = ConfirmedProxy(settings.proxy.inUse, settings.proxy.host, settings.proxy.port);
     return request;
 }
@@ -40,7 +40,8 @@ QStringList RequestDetails(const TrafficRequest& request, int timeoutSeconds)
 
 } // namespace
 
-TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSeconds)
+TrafficCheckRun RunTrafficCheck(
+    const CheckSettings& settings, std::optional<float> limit, int timeoutSeconds)
 {
     TrafficCheckRun run;
     const TrafficRequest request = RequestFromSettings(settings);
@@ -57,7 +58,7 @@ TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSecond
     QEventLoop loop;
     bool evaluated = false;
     QObject::connect(&query, &TrafficQuery::Evaluated, &loop, [&](const TrafficOutcome& outcome) {
-        run.outcome = outcome;
+        run.outcome = WithLimit(outcome, limit);
         evaluated = true;
         loop.quit();
     });

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct CheckSettings;
 
 // One run of the headless check: the query's outcome and, when it found no figures, why not.
@@ -15,6 +17,8 @@ struct TrafficCheckRun
     QStringList details; // for -v: the request and the chain of causes; never the password
 };
 
-// Fetches and evaluates the statistics page as the window does, and waits for the outcome,
-// at most timeoutSeconds from start to end. Needs a QCoreApplication.
-TrafficCheckRun RunTrafficCheck(const CheckSettings& settings, int timeoutSeconds);
+// Fetches and evaluates the statistics page as the window does, measures it against the
+// limit (LimitFromField's), and waits for the outcome, at most timeoutSeconds from start to
+// end. Needs a QCoreApplication.
+TrafficCheckRun RunTrafficCheck(
+    const CheckSettings& settings, std::optional<float> limit, int timeoutSeconds);

@@ -1,6 +1,5 @@
 #include "net/traffic_query.h"
 
-#include "core/evaluation/limit_rule.h"
 #include "core/evaluation/page_evaluation.h"
 #include "net/http_status_text.h"
 #include "net/statistics_address.h"
@@ -71,11 +70,6 @@ bool TrafficQuery::StartTrafficQuery(const TrafficRequest& request)
     // An address that is no address fails inside the transfer and takes the failure path.
     transfer.Execute(address);
     return true;
-}
-
-void TrafficQuery::SetLimitText(const QString& limitText)
-{
-    m_request.limitText = limitText;
 }
 
 void TrafficQuery::ShowStatus(const QString& text)
@@ -158,15 +152,9 @@ void TrafficQuery::EvaluateTrafficPage(const PageBody& page, bool complete)
 
     TrafficOutcome outcome;
     if (const std::optional<PageEvaluation> evaluation = EvaluatePageBody(page)) {
-        // A limit beyond single precision fails the check as a page that cannot be read.
-        if (const std::optional<float> limit = LimitFromField(m_request.limitText)) {
-            outcome.evaluated = true;
-            outcome.rows = evaluation->rows;
-            outcome.currentTraffic = evaluation->currentTraffic;
-            outcome.limit = *limit;
-        } else {
-            outcome.failureCause = QStringLiteral("Das Limit ist zu groß für die Auswertung.");
-        }
+        outcome.evaluated = true;
+        outcome.rows = evaluation->rows;
+        outcome.currentTraffic = evaluation->currentTraffic;
     } else {
         // What the server said is masked where it enters the text, in the transfer and in
         // the status words; our own words around it stay as they are.

@@ -23,9 +23,6 @@ public:
     // Starts one request unless one is running or the credentials are incomplete. True when
     // it started.
     bool StartTrafficQuery(const TrafficRequest& request);
-    // The limit the running check evaluates against: the window's field is read when the page
-    // has arrived, so an edit made meanwhile counts.
-    void SetLimitText(const QString& limitText);
     // Status line: one blank, then the text.
     void ShowStatus(const QString& text);
     // Cancels a running request and returns once nothing runs any more.
@@ -43,7 +40,8 @@ Q_SIGNALS:
     void Started();
     // The status line's new text.
     void StatusChanged(const QString& text);
-    // One per evaluation, as its last step: nothing of this object is touched afterwards.
+    // One per evaluation, as its last step: nothing of this object is touched afterwards. The
+    // limit is the taker's (WithLimit): the query knows the page, not what it is measured by.
     void Evaluated(const TrafficOutcome& outcome);
 
 public Q_SLOTS:

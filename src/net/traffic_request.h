@@ -7,13 +7,13 @@
 #include <optional>
 
 // Everything one traffic check starts from. The window builds it from its fields, the
-// headless check from its options; the query reads nothing else.
+// headless check from its options; the query reads nothing else. The limit is not part of
+// it: whoever takes the outcome measures it (WithLimit).
 struct TrafficRequest
 {
     QString domain;
     QString login;
     QString password;
-    QString limitText; // as typed: only "." is a decimal point
     std::optional<ProxyEntry> proxy; // none: the system's proxy configuration
 
     // Domain, login and password are all given: only then is a request sent.

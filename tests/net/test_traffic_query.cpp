@@ -1,6 +1,4 @@
-#include "core/evaluation/page_evaluation.h"
-#include "core/window/apply_traffic_outcome.h"
-#include "core/window/program_state.h"
+#include "core/settings/proxy_choice.h"
 #include "data/worked_example.h"
 #include "net/password_mask.h"
 #include "net/traffic_query.h"
@@ -9,10 +7,10 @@
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
 #include "support/query_run.h"
-#include "support/scripted_prompts.h"
 #include "support/test_files.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <curl/curl.h>
 
@@ -23,15 +21,6 @@ namespace {
 const QString kLogin = "kunde";
 const QString kPassword = "geheim";
 const QByteArray kPath = "/logs/traffic.html";
-
-// The warning of the worked example with the limit 1300, in the user's number format.
-QString WarningText()
-{
-    return QString::fromUtf8("Warnung:\r\rDas Traffic-Limit für diese Website liegt bei 1300 MB."
-                             "\r\rZurzeit sind bereits 1234.56 MB aufgelaufen!")
-        .replace(QLatin1String("1234.56"),
-            QLatin1String("1234") + QLocale::system().decimalPoint() + QLatin1String("56"));
-}
 
 // A port on which nothing listens.
 quint16 ClosedPort()
@@ -53,12 +42,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void workedExampleFillsTheChartAndWarns();
-    void limitDecidesTheWarning_data();
-    void limitDecidesTheWarning();
+    void workedExampleIsEvaluated();
     void numbersBeyondSinglePrecisionFail_data();
     void numbersBeyondSinglePrecisionFail();
-    void warningComesOncePerRun();
     void credentialsArriveIntact_data();
     void credentialsArriveIntact();
     void failuresGiveOneMessage_data();
@@ -69,9 +55,6 @@ private Q_SLOTS:
     void serverTextWithThePasswordIsLeftOut();
     void refusedConnectionFails();
     void invalidDomainFails();
-    void autostartRunEnds_data();
-    void autostartRunEnds();
-    void failedAutostartRunGoesOn();
     void startIsRefusedWhileBusyOrIncomplete();
     void cancelStopsSilently();
     void cancelWhileReadingStopsSilently();
@@ -106,7 +89,9 @@ void TrafficQueryTest::init()
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
 
     m_run = std::make_unique<QueryRun>();
-    m_run->window.fields = {m_server->Authority(), "1300", kLogin, kPassword};
+    m_run->request.domain = m_server->Authority();
+    m_run->request.login = kLogin;
+    m_run->request.password = kPassword;
 }
 
 void TrafficQueryTest::cleanup()
@@ -115,24 +100,19 @@ void TrafficQueryTest::cleanup()
     m_server.reset();
 }
 
-void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
+void TrafficQueryTest::workedExampleIsEvaluated()
 {
+    QSignalSpy started(&m_run->query, &TrafficQuery::Started);
     QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_run->window.fills.size(), 1);
-    QCOMPARE(m_run->window.fills[0].rows, kWorkedRows);
-    QCOMPARE(m_run->window.fills[0].limit, 1300.0f);
-    QCOMPARE(m_run->window.statusTexts,
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QVERIFY(m_run->outcomes[0].evaluated);
+    QCOMPARE(m_run->outcomes[0].rows, kWorkedRows);
+    QCOMPARE(m_run->outcomes[0].currentTraffic, 1234.56f);
+    QCOMPARE(m_run->statusTexts,
         QStringList({" Starte Anfrage an Server...", " Erhalte Daten ...",
             QString::fromUtf8(" Daten vollständig")}));
-    QVERIFY(m_run->state.StatusTimerActive);
-    QCOMPARE(m_run->state.StatusTickCount, 0);
-
-    QCOMPARE(m_run->prompts.Messages().size(), 1);
-    QCOMPARE(m_run->prompts.Messages()[0].text, WarningText());
-    QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
-    QCOMPARE(m_run->window.showCount, 1);
-    QVERIFY(m_run->state.LimitWarningShown);
     QVERIFY(!m_run->query.StillExecuting());
 
     QCOMPARE(m_server->Requests().size(), 1);
@@ -140,78 +120,28 @@ void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
     QCOMPARE(m_server->Requests()[0].target, kPath);
 }
 
-void TrafficQueryTest::limitDecidesTheWarning_data()
-{
-    QTest::addColumn<QString>("limit");
-    QTest::addColumn<bool>("warns");
-
-    QTest::newRow("1300: threshold 1170") << "1300" << true;
-    QTest::newRow("1372: threshold 1234.8") << "1372" << false;
-    QTest::newRow("empty limit") << "" << true;
-    QTest::newRow("limit with comma reads as 1") << "1,5" << true;
-}
-
-void TrafficQueryTest::limitDecidesTheWarning()
-{
-    QFETCH(QString, limit);
-    QFETCH(bool, warns);
-
-    m_run->window.fields[1] = limit;
-    QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 1);
-    QCOMPARE(m_run->prompts.Messages().size(), warns ? 1 : 0);
-    QCOMPARE(m_run->window.showCount, warns ? 1 : 0);
-    QCOMPARE(m_run->state.LimitWarningShown, warns);
-}
-
 void TrafficQueryTest::numbersBeyondSinglePrecisionFail_data()
 {
     QTest::addColumn<QByteArray>("page");
-    QTest::addColumn<QString>("limit");
 
     const QByteArray page = TestDataFile("worked_example.html");
-    QTest::newRow("limit 1e400") << page << "1e400";
-    QTest::newRow("limit beyond float") << page << "3.5e38";
     QByteArray huge = page;
     huge.replace("1.234,56", "1e400");
-    QTest::newRow("current traffic 1e400") << huge << "1300";
+    QTest::newRow("current traffic 1e400") << huge;
     QByteArray older = page;
     older.replace(">12 MB<", ">4e38 MB<");
-    QTest::newRow("older traffic beyond float") << older << "1300";
+    QTest::newRow("older traffic beyond float") << older;
 }
 
 // Never "inf MB" in a warning, never a chart without axes: the check fails as for a page that
-// is not the statistics, and the chart keeps what it had.
+// is not the statistics. (A limit beyond it: WithLimit, tests/core/window.)
 void TrafficQueryTest::numbersBeyondSinglePrecisionFail()
 {
     QFETCH(QByteArray, page);
-    QFETCH(QString, limit);
 
     m_server->SetReply(kPath, CannedReply::Page(page));
-    m_run->window.fields[1] = limit;
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure();
-    QVERIFY(!m_run->state.LimitWarningShown);
-}
-
-void TrafficQueryTest::warningComesOncePerRun()
-{
-    const QString page = QString::fromUtf8(TestDataFile("worked_example.html"));
-    // An evaluation that runs while the warning is still open stays silent.
-    m_run->prompts.whileOpen = [&] {
-        QVERIFY(m_run->state.LimitWarningShown);
-        m_run->query.EvaluateTrafficPage(PageBodyText(page), true);
-    };
-    QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 2);
-    QCOMPARE(m_run->prompts.Messages().size(), 1);
-
-    // A later check with even more traffic does not warn either.
-    m_run->window.fields[1] = "100";
-    QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 3);
-    QCOMPARE(m_run->prompts.Messages().size(), 1);
-    QCOMPARE(m_run->window.showCount, 1);
 }
 
 void TrafficQueryTest::credentialsArriveIntact_data()
@@ -238,11 +168,11 @@ void TrafficQueryTest::credentialsArriveIntact()
     QFETCH(QString, password);
 
     m_server->RequireCredentials(login, password);
-    m_run->window.fields[2] = login;
-    m_run->window.fields[3] = password;
+    m_run->request.login = login;
+    m_run->request.password = password;
     QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
     QCOMPARE(m_server->Requests().size(), 1);
     const auto credentials = m_server->Requests()[0].BasicCredentials();
     QVERIFY(credentials);
@@ -308,7 +238,7 @@ void TrafficQueryTest::failuresGiveOneMessage()
     QFETCH(QString, details);
 
     m_server->SetReply(kPath, reply);
-    m_run->window.fields[3] = password;
+    m_run->request.password = password;
     m_run->query.Transfer().SetRequestTimeout(500);
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure({details});
@@ -326,12 +256,12 @@ void TrafficQueryTest::ownWordsAreNeverMasked_data()
 void TrafficQueryTest::ownWordsAreNeverMasked()
 {
     QFETCH(QString, password);
-    m_run->window.fields[3] = password;
+    m_run->request.password = password;
     QVERIFY(m_run->RunQuery());
     const QString sentence
         = QString::fromUtf8("Der Server antwortete mit 401 – Anmeldung abgelehnt.");
     m_run->ExpectOneFailure({sentence});
-    QCOMPARE(m_run->prompts.Messages()[0].details, sentence);
+    QCOMPARE(m_run->outcomes[0].failureCause, sentence);
 }
 
 void TrafficQueryTest::serverTextWithThePasswordIsLeftOut_data()
@@ -376,16 +306,16 @@ void TrafficQueryTest::serverTextWithThePasswordIsLeftOut()
     QFETCH(QString, details);
     m_server->RequireCredentials(kLogin, password);
     m_server->SetReply(kPath, reply);
-    m_run->window.fields[3] = password;
+    m_run->request.password = password;
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure();
-    QCOMPARE(m_run->prompts.Messages()[0].details, details);
+    QCOMPARE(m_run->outcomes[0].failureCause, details);
 }
 
 void TrafficQueryTest::refusedConnectionFails()
 {
     const QString address = "127.0.0.1:" + QString::number(ClosedPort());
-    m_run->window.fields[0] = address;
+    m_run->request.domain = address;
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure(
         {QString::fromUtf8("Die Verbindung zu %1 wurde abgelehnt.").arg(address)});
@@ -393,73 +323,34 @@ void TrafficQueryTest::refusedConnectionFails()
 
 void TrafficQueryTest::invalidDomainFails()
 {
-    m_run->window.fields[0] = "evil.example@" + m_server->Authority();
+    m_run->request.domain = "evil.example@" + m_server->Authority();
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure({QString::fromUtf8("Ungültige Adresse")});
     QCOMPARE(m_run->query.Transfer().ResponseCode(), int(TransferClient::InvalidAddress));
     QCOMPARE(m_server->ConnectionCount(), 0);
 }
 
-void TrafficQueryTest::autostartRunEnds_data()
-{
-    QTest::addColumn<bool>("autoUnload");
-    QTest::newRow("Autostop ticked") << true;
-    QTest::newRow("Autostop not ticked") << false;
-}
-
-void TrafficQueryTest::autostartRunEnds()
-{
-    QFETCH(bool, autoUnload);
-
-    m_run->state.AutostartRun = true;
-    m_run->state.AutoQueryStarted = true;
-    m_run->window.autoUnload = autoUnload;
-    // The program ends only after the warning has been closed.
-    m_run->prompts.whileOpen = [&] { QCOMPARE(m_run->window.unloadCount, 0); };
-    QVERIFY(m_run->RunQuery());
-
-    QCOMPARE(m_run->prompts.Messages().size(), 1);
-    QCOMPARE(m_run->window.unloadCount, autoUnload ? 1 : 0);
-    QVERIFY(!m_run->state.AutostartRun);
-    QVERIFY(!m_run->state.AutoQueryStarted);
-}
-
-void TrafficQueryTest::failedAutostartRunGoesOn()
-{
-    m_run->state.AutostartRun = true;
-    m_run->state.AutoQueryStarted = true;
-    m_run->window.autoUnload = true;
-    m_server->SetReply(kPath, CannedReply::Page(TestDataFile("login_page.html")));
-    QVERIFY(m_run->RunQuery());
-
-    m_run->ExpectOneFailure();
-    QCOMPARE(m_run->window.unloadCount, 0);
-    QVERIFY(m_run->state.AutostartRun);
-    QVERIFY(m_run->state.AutoQueryStarted);
-    QVERIFY(!m_run->state.LimitWarningShown);
-}
-
 void TrafficQueryTest::startIsRefusedWhileBusyOrIncomplete()
 {
-    m_run->window.fields[3].clear();
-    m_run->query.StartTrafficQuery(m_run->Request());
+    m_run->request.password.clear();
+    m_run->query.StartTrafficQuery(m_run->request);
     QTest::qWait(100);
-    QVERIFY(m_run->window.statusTexts.isEmpty());
+    QVERIFY(m_run->statusTexts.isEmpty());
     QVERIFY(!m_run->query.StillExecuting());
     QCOMPARE(m_server->ConnectionCount(), 0);
 
-    m_run->window.fields[3] = kPassword;
+    m_run->request.password = kPassword;
     CannedReply slow = CannedReply::Page(TestDataFile("worked_example.html"));
     slow.delivery = CannedReply::Delivery::Slow;
     m_server->SetReply(kPath, slow);
-    m_run->query.StartTrafficQuery(m_run->Request());
+    m_run->query.StartTrafficQuery(m_run->request);
     QVERIFY(m_run->query.StillExecuting());
-    m_run->query.StartTrafficQuery(m_run->Request());
-    QVERIFY(QTest::qWaitFor([&] { return m_run->Evaluations() > 0; }, 20000));
+    m_run->query.StartTrafficQuery(m_run->request);
+    QVERIFY(QTest::qWaitFor([&] { return m_run->outcomes.size() > 0; }, 20000));
     QTest::qWait(50);
     QCOMPARE(m_server->Requests().size(), 1);
-    QCOMPARE(m_run->window.fills.size(), 1);
-    QCOMPARE(m_run->window.statusTexts.count(" Starte Anfrage an Server..."), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
+    QCOMPARE(m_run->statusTexts.count(" Starte Anfrage an Server..."), 1);
 }
 
 void TrafficQueryTest::cancelStopsSilently()
@@ -468,20 +359,19 @@ void TrafficQueryTest::cancelStopsSilently()
     stalled.delivery = CannedReply::Delivery::Stall;
     m_server->SetReply(kPath, stalled);
     m_run->query.Transfer().SetRequestTimeout(300);
-    m_run->query.StartTrafficQuery(m_run->Request());
+    m_run->query.StartTrafficQuery(m_run->request);
     QVERIFY(QTest::qWaitFor([&] { return m_server->Requests().size() == 1; }, 5000));
 
     m_run->query.CancelTransfer();
     QVERIFY(!m_run->query.StillExecuting());
     QTRY_COMPARE_WITH_TIMEOUT(m_server->OpenConnections(), 0, 5000);
     QTest::qWait(600); // beyond the time-out: nothing may report any more
-    QVERIFY(m_run->prompts.shown.isEmpty());
-    QVERIFY(m_run->window.fills.isEmpty());
+    QVERIFY(m_run->outcomes.isEmpty());
 
     // And the next check works as usual.
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
     QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
 }
 
 void TrafficQueryTest::cancelWhileReadingStopsSilently()
@@ -494,45 +384,40 @@ void TrafficQueryTest::cancelWhileReadingStopsSilently()
                 QMetaObject::invokeMethod(
                     &m_run->query, [this] { m_run->query.CancelTransfer(); }, Qt::QueuedConnection);
         });
-    m_run->query.StartTrafficQuery(m_run->Request());
-    QTRY_VERIFY_WITH_TIMEOUT(m_run->window.statusTexts.contains(" Erhalte Daten ..."), 5000);
+    m_run->query.StartTrafficQuery(m_run->request);
+    QTRY_VERIFY_WITH_TIMEOUT(m_run->statusTexts.contains(" Erhalte Daten ..."), 5000);
     QTest::qWait(100);
-    QVERIFY(!m_run->window.statusTexts.contains(" Daten vollständig"));
-    QVERIFY(m_run->prompts.shown.isEmpty());
-    QVERIFY(m_run->window.fills.isEmpty());
+    QVERIFY(!m_run->statusTexts.contains(" Daten vollständig"));
+    QVERIFY(m_run->outcomes.isEmpty());
     QVERIFY(!m_run->query.StillExecuting());
 
     disconnect(cancelOnRead);
     QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
 }
 
 void TrafficQueryTest::tickedProxyCarriesTheRequest()
 {
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
-    m_run->state.ProxyHost = "127.0.0.1";
-    m_run->state.ProxyPortNumber = proxy.Port();
-    m_run->window.useProxy = true;
+    m_run->request.proxy = ConfirmedProxy(true, "127.0.0.1", proxy.Port());
     QVERIFY(m_run->RunQuery());
 
     QCOMPARE(proxy.Forwarded().size(), 1);
     QCOMPARE(proxy.Forwarded()[0].target, "http://" + m_server->Authority().toLatin1() + kPath);
-    QCOMPARE(m_run->window.fills.size(), 1);
-    QCOMPARE(m_run->window.fills[0].rows, kWorkedRows);
+    QCOMPARE(m_run->Evaluated().size(), 1);
+    QCOMPARE(m_run->Evaluated()[0].rows, kWorkedRows);
 }
 
 void TrafficQueryTest::untickedProxyIsBypassed()
 {
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
-    m_run->state.ProxyHost = "127.0.0.1";
-    m_run->state.ProxyPortNumber = proxy.Port();
-    m_run->window.useProxy = false;
+    m_run->request.proxy = ConfirmedProxy(false, "127.0.0.1", proxy.Port());
     QVERIFY(m_run->RunQuery());
 
     QVERIFY(proxy.Forwarded().isEmpty());
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
 }
 
 void TrafficQueryTest::unconfirmedProxyIsNotUsed_data()
@@ -549,13 +434,11 @@ void TrafficQueryTest::unconfirmedProxyIsNotUsed()
 {
     QFETCH(QString, host);
     QFETCH(int, port);
-    m_run->state.ProxyHost = host;
-    m_run->state.ProxyPortNumber = port;
-    m_run->window.useProxy = true;
+    m_run->request.proxy = ConfirmedProxy(true, host, port);
     // The system's configuration applies, which here is none: straight to the server.
     QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 1);
-    QCOMPARE(m_run->window.fills[0].rows, kWorkedRows);
+    QCOMPARE(m_run->Evaluated().size(), 1);
+    QCOMPARE(m_run->Evaluated()[0].rows, kWorkedRows);
 }
 
 void TrafficQueryTest::sameHostRedirectKeepsCredentials()
@@ -566,7 +449,7 @@ void TrafficQueryTest::sameHostRedirectKeepsCredentials()
 
     QCOMPARE(m_server->Requests().size(), 2);
     QCOMPARE(m_server->Requests()[1].target, QByteArray("/logs/neu.html"));
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
 }
 
 void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
@@ -583,7 +466,7 @@ void TrafficQueryTest::crossHostRedirectGetsNoCredentials()
     QVERIFY(m_server->Requests()[0].BasicCredentials());
     QCOMPARE(other.Requests().size(), 1);
     QVERIFY(!other.Requests()[0].HasHeader("Authorization"));
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
 }
 
 // Read in the body's bytes (UTF-8, Windows-1252) or decoded first (any other charset).
@@ -610,8 +493,8 @@ void TrafficQueryTest::umlautsReadRightInEveryCharset()
         + month + " 2005</td><td>5</td></tr></table></html>";
     m_server->SetReply(kPath, CannedReply::Page(page, contentType));
     QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 1);
-    QCOMPARE(m_run->window.fills[0].rows, (TrafficRows {{QString::fromUtf8("märz 2005"), 5.0f}}));
+    QCOMPARE(m_run->Evaluated().size(), 1);
+    QCOMPARE(m_run->Evaluated()[0].rows, (TrafficRows {{QString::fromUtf8("märz 2005"), 5.0f}}));
 }
 
 void TrafficQueryTest::longPageIsReadWhole()
@@ -626,15 +509,14 @@ void TrafficQueryTest::longPageIsReadWhole()
     slow.pieceSize = 8192;
     slow.pauseMs = 5;
     m_server->SetReply(kPath, slow);
-    m_run->window.fields[1] = "100000";
     QVERIFY(m_run->RunQuery());
 
-    QCOMPARE(m_run->window.fills.size(), 1);
-    const TrafficRows& rows = m_run->window.fills[0].rows;
+    QCOMPARE(m_run->Evaluated().size(), 1);
+    const TrafficRows& rows = m_run->Evaluated()[0].rows;
     QCOMPARE(rows.size(), 2000);
     QCOMPARE(rows.constFirst(), (TrafficRow {"monat 1", 1.5f}));
     QCOMPARE(rows.constLast(), (TrafficRow {"monat 2000", 2000.5f}));
-    QVERIFY(m_run->prompts.Messages().isEmpty());
+    QCOMPARE(m_run->outcomes.size(), 1);
 }
 
 void TrafficQueryTest::readErrorIsReportedOnce()
@@ -643,12 +525,12 @@ void TrafficQueryTest::readErrorIsReportedOnce()
     m_run->query.InetCtrl_StateChanged(TransferClient::kStateResponseComplete);
     QTest::qWait(50);
     m_run->ExpectOneFailure();
-    QCOMPARE(m_run->window.statusTexts, QStringList({" Erhalte Daten ...", kFailureStatus}));
+    QCOMPARE(m_run->statusTexts, QStringList({" Erhalte Daten ..."}));
 
     // States other than 11 and 12 change nothing.
     m_run->query.InetCtrl_StateChanged(8);
-    QCOMPARE(m_run->prompts.shown.size(), 1);
-    QCOMPARE(m_run->window.statusTexts.size(), 2);
+    QCOMPARE(m_run->outcomes.size(), 1);
+    QCOMPARE(m_run->statusTexts.size(), 1);
 }
 
 QUORVANE_TEST_MAIN(TrafficQueryTest, QCoreApplication)

@@ -2,13 +2,11 @@
 // redirects, what certificates are refused, the Windows-1252 retry, and hostile answers that
 // must end. Every case is checked on what the servers saw and on the failure's details.
 #include "core/window/apply_traffic_outcome.h"
-#include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "net/transfer_client.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/query_run.h"
-#include "support/scripted_prompts.h"
 #include "support/test_certificates.h"
 #include "support/test_files.h"
 
@@ -75,7 +73,7 @@ void TransferClientTest::init()
     m_home->RequireCredentials(kLogin, kPassword);
 
     m_run = std::make_unique<QueryRun>();
-    m_run->window.fields = {Domain("http", *m_home), "100000", kLogin, kPassword};
+    m_run->request = {Domain("http", *m_home), kLogin, kPassword, {}};
     m_run->query.Transfer().SetCertificateAuthorities(m_certificates->CaFile());
 }
 
@@ -162,7 +160,7 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
         m_home = Server(QHostAddress::LocalHost, certificate);
         m_home->RequireCredentials(kLogin, kPassword);
     }
-    m_run->window.fields[0] = Domain(scheme, *m_home);
+    m_run->request.domain = Domain(scheme, *m_home);
 
     // Redirect targets want no login: whatever arrives there, arrives unasked.
     std::unique_ptr<LoopbackHttpServer> other;
@@ -201,8 +199,8 @@ void TransferClientTest::loginGoesOnlyWhereItBelongs()
     QVERIFY(m_run->RunQuery());
 
     if (details.isEmpty()) {
-        QCOMPARE(m_run->window.fills.size(), 1);
-        QVERIFY(m_run->prompts.Messages().isEmpty());
+        QCOMPARE(m_run->Evaluated().size(), 1);
+        QCOMPARE(m_run->outcomes.size(), 1);
     } else {
         m_run->ExpectOneFailure(details);
     }
@@ -285,8 +283,8 @@ void TransferClientTest::umlautLoginIsRetriedInWindows1252()
     m_home->RequireCredentials(kLogin, accepted);
     m_home->SetCredentialCharset(LoopbackHttpServer::CredentialCharset(charset));
     m_home->SetChallenge(challenge);
-    m_run->window.fields[0] = Domain("https", *m_home);
-    m_run->window.fields[3] = password;
+    m_run->request.domain = Domain("https", *m_home);
+    m_run->request.password = password;
     QVERIFY(m_run->RunQuery());
 
     QCOMPARE(m_home->Requests().size(), requests);
@@ -295,8 +293,8 @@ void TransferClientTest::umlautLoginIsRetriedInWindows1252()
         QCOMPARE(
             m_home->Requests()[1].BasicCredentialBytes(), (kLogin + ':' + password).toLatin1());
     if (fills) {
-        QCOMPARE(m_run->window.fills.size(), 1);
-        QVERIFY(m_run->prompts.Messages().isEmpty());
+        QCOMPARE(m_run->Evaluated().size(), 1);
+        QCOMPARE(m_run->outcomes.size(), 1);
     } else {
         m_run->ExpectOneFailure({"401 – Anmeldung abgelehnt"});
     }
@@ -347,9 +345,9 @@ void TransferClientTest::hostileAnswersEnd()
     QFETCH(QString, details);
 
     for (const QString scheme : {"http", "https"}) {
-        m_run->prompts.shown.clear();
+        m_run->outcomes.clear();
         m_home->SetReply(kPath, reply);
-        m_run->window.fields[0] = Domain(scheme, *m_home);
+        m_run->request.domain = Domain(scheme, *m_home);
         m_run->query.Transfer().SetRequestTimeout(inactivityMs);
         m_run->query.Transfer().SetDeadline(deadlineMs);
         QVERIFY(m_run->RunQuery());
@@ -387,7 +385,7 @@ void TransferClientTest::unreadableStatusLineIsNamed()
             }
         });
     });
-    m_run->window.fields[0] = QStringLiteral("127.0.0.1:%1").arg(raw.serverPort());
+    m_run->request.domain = QStringLiteral("127.0.0.1:%1").arg(raw.serverPort());
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure(
         {QStringLiteral("Keine gültige HTTP-Antwort von 127.0.0.1:%1").arg(raw.serverPort())});
@@ -399,14 +397,14 @@ void TransferClientTest::cancelClosesTheConnection()
     CannedReply reply;
     reply.delivery = CannedReply::Delivery::Stall;
     m_home->SetReply(kPath, reply);
-    m_run->window.fields[0] = Domain("https", *m_home);
-    m_run->query.StartTrafficQuery(m_run->Request());
+    m_run->request.domain = Domain("https", *m_home);
+    m_run->query.StartTrafficQuery(m_run->request);
     QVERIFY(QTest::qWaitFor([&] { return m_home->Requests().size() == 1; }, 10000));
 
     m_run->query.CancelTransfer();
     QVERIFY(!m_run->query.StillExecuting());
     QTRY_COMPARE_WITH_TIMEOUT(m_home->OpenConnections(), 0, 5000);
-    QVERIFY(m_run->prompts.shown.isEmpty());
+    QVERIFY(m_run->outcomes.isEmpty());
 }
 
 QUORVANE_TEST_MAIN(TransferClientTest, QCoreApplication)

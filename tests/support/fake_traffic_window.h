@@ -5,10 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-#include <array>
-
-// The main window as what follows a check sees it, recording what is done to it. Its fields
-// are what a test's request is built from (support/query_run.h).
+// The main window as what follows a check sees it, recording what is done to it.
 class FakeTrafficWindow final : public TrafficWindow
 {
 public:
@@ -18,9 +15,7 @@ public:
         float limit = 0;
     };
 
-    std::array<QString, 4> fields; // domain, limit, login, password
     bool autoUnload = false;
-    bool useProxy = false;
 
     QStringList statusTexts; // every text set, in order
     QList<Fill> fills;

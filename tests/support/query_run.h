@@ -1,84 +1,70 @@
 #pragma once
 
-#include "core/settings/proxy_choice.h"
-#include "core/window/apply_traffic_outcome.h"
-#include "core/window/program_state.h"
+#include "core/evaluation/traffic_outcome.h"
 #include "net/direct_transfer.h"
 #include "net/traffic_query.h"
 #include "net/traffic_request.h"
-#include "support/failure_texts.h"
-#include "support/fake_traffic_window.h"
-#include "support/scripted_prompts.h"
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTest>
 
-// A traffic query wired as the main window wires it, with a fake window and scripted prompts:
-// the request is built from the fake window's fields and the state's proxy, status texts and
-// the outcome go where Form1 sends them.
+// A traffic query on the transfer the check links, and what it reported: the status texts
+// and the outcomes. What the window makes of an outcome is tested on ApplyTrafficOutcome
+// (tests/core/window) and on the window itself.
 class QueryRun
 {
 public:
-    ProgramState state;
-    FakeTrafficWindow window;
-    ScriptedPrompts prompts;
+    TrafficRequest request;
     TrafficQuery query {&DirectTransfer};
+    QStringList statusTexts;
+    QList<TrafficOutcome> outcomes;
 
     QueryRun()
     {
-        QObject::connect(&query, &TrafficQuery::Started, &query, [this] {
-            state.StatusTickCount = 0;
-            state.StatusTimerActive = true;
-        });
         QObject::connect(&query, &TrafficQuery::StatusChanged, &query,
-            [this](const QString& text) { window.SetStatusText(text); });
-        QObject::connect(
-            &query, &TrafficQuery::Evaluated, &query, [this](const TrafficOutcome& outcome) {
-                ApplyTrafficOutcome(outcome, state, window, prompts);
-            });
+            [this](const QString& text) { statusTexts.append(text); });
+        QObject::connect(&query, &TrafficQuery::Evaluated, &query,
+            [this](const TrafficOutcome& outcome) { outcomes.append(outcome); });
     }
 
-    TrafficRequest Request() const
+    // The outcomes that found figures.
+    QList<TrafficOutcome> Evaluated() const
     {
-        TrafficRequest request;
-        request.domain = window.fields[0];
-        request.limitText = window.fields[1];
-        request.login = window.fields[2];
-        request.password = window.fields[3];
-        request.proxy = ConfirmedProxy(window.useProxy, state.ProxyHost, state.ProxyPortNumber);
-        return request;
+        QList<TrafficOutcome> evaluated;
+        for (const TrafficOutcome& outcome : outcomes)
+            if (outcome.evaluated)
+                evaluated.append(outcome);
+        return evaluated;
     }
 
-    int Evaluations() const { return int(window.fills.size() + prompts.Messages().size()); }
-
-    // Starts a check of the fields and waits until its evaluation has run, then a little more
-    // so that a second message would show.
+    // Starts a check of the request and waits until its outcome is in, then a little more so
+    // that a second outcome would show.
     bool RunQuery()
     {
-        const int before = Evaluations();
-        query.StartTrafficQuery(Request());
+        const qsizetype before = outcomes.size();
+        query.StartTrafficQuery(request);
         // Generous: a 32 MiB body under the sanitizers on a busy machine takes its time.
-        if (!QTest::qWaitFor([&] { return Evaluations() > before; }, 120000))
+        if (!QTest::qWaitFor([&] { return outcomes.size() > before; }, 120000))
             return false;
         QTest::qWait(50);
         return true;
     }
 
-    // Exactly one failure message whose details hold every part given and never the password
-    // (unless it is one of the program's own words given here), the failure status, no chart,
-    // nothing running.
-    void ExpectOneFailure(const QStringList& details = {})
+    // Exactly one outcome, a failure whose cause holds every part given and never the
+    // password (unless it is one of the program's own words given here); nothing running.
+    void ExpectOneFailure(const QStringList& parts = {})
     {
-        QCOMPARE(prompts.Messages().size(), 1);
-        const ScriptedPrompts::Shown shown = prompts.Messages()[0];
-        QCOMPARE(shown.text, kFailureMessage);
-        QCOMPARE(shown.icon, Prompts::Icon::Critical);
-        for (const QString& part : details)
-            QVERIFY2(shown.details.contains(part), qPrintable(shown.details));
-        if (!details.join(QLatin1Char('\n')).contains(window.fields[3]))
-            QVERIFY2(!shown.details.contains(window.fields[3]), qPrintable(shown.details));
-        QCOMPARE(window.StatusText(), kFailureStatus);
-        QVERIFY(window.fills.isEmpty());
+        QCOMPARE(outcomes.size(), 1);
+        const TrafficOutcome& outcome = outcomes[0];
+        QVERIFY(!outcome.evaluated);
+        QVERIFY(outcome.rows.isEmpty());
+        for (const QString& part : parts)
+            QVERIFY2(outcome.failureCause.contains(part), qPrintable(outcome.failureCause));
+        if (!parts.join(QLatin1Char('\n')).contains(request.password))
+            QVERIFY2(
+                !outcome.failureCause.contains(request.password), qPrintable(outcome.failureCause));
         QVERIFY(!query.StillExecuting());
     }
 };

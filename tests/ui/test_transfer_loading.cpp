@@ -125,7 +125,6 @@ private Q_SLOTS:
         request.domain = QStringLiteral("127.0.0.1:9");
         request.login = kLogin;
         request.password = kPassword;
-        request.limitText = QStringLiteral("5000");
         for (int check = 0; check < 2; ++check) {
             const QueryOutcome result = RunCheck(query, request);
             QVERIFY(result.outcome.has_value());

@@ -15,6 +15,19 @@ std::optional<float> LimitFromField(const QString& fieldText)
     return float(limit);
 }
 
+TrafficOutcome WithLimit(TrafficOutcome outcome, std::optional<float> limit)
+{
+    if (!outcome.evaluated)
+        return outcome;
+    if (!limit) {
+        TrafficOutcome failed;
+        failed.failureCause = QStringLiteral("Das Limit ist zu groß für die Auswertung.");
+        return failed;
+    }
+    outcome.limit = *limit;
+    return outcome;
+}
+
 bool ExceedsWarningThreshold(float traffic, float limit)
 {
     const float threshold = float(double(limit) * 0.9);

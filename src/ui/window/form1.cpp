@@ -1,6 +1,7 @@
 #include "ui/window/form1.h"
 
 #include "core/connection/connection_state.h"
+#include "core/evaluation/limit_rule.h"
 #include "core/geometry/twips.h"
 #include "core/program/day_boundaries.h"
 #include "core/settings/settings_keys.h"
@@ -93,8 +94,10 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
         m_ticker.Wake();
     });
     connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
-    connect(m_propTB[LimitField], &QLineEdit::textChanged, m_query, &TrafficQuery::SetLimitText);
-    connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& outcome) {
+    connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& page) {
+        // The limit field as it reads when the page has arrived: an edit made meanwhile counts.
+        const TrafficOutcome outcome
+            = WithLimit(page, LimitFromField(m_propTB[LimitField]->text()));
         m_watch->TakeOutcome(outcome); // watch: history, forecast, notification first
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });

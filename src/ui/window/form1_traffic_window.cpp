@@ -18,7 +18,6 @@ TrafficRequest Form1::RequestFromFields() const
     request.domain = m_propTB[DomainField]->text();
     request.login = m_propTB[LoginField]->text();
     request.password = m_propTB[PasswordField]->text();
-    request.limitText = m_propTB[LimitField]->text();
     const bool useProxy = m_proxyChk->checkState() != Qt::Unchecked;
     request.proxy = ConfirmedProxy(useProxy, m_state.ProxyHost, m_state.ProxyPortNumber);
     return request;
