@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/keyring_item.h"
+#include "core/password/keyring_item.h"
 #include "keyring/password_keeper.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "check/check_options.h"
 #include "core/program/product.h"
 #include "core/settings/settings_keys.h"
+#include "core/window/control_indices.h"
 #include "platform/ini_choice.h"
 #include "platform/private_file.h"
 

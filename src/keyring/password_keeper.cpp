@@ -3,6 +3,7 @@
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings_keys.h"
+#include "core/window/control_indices.h"
 #include "keyring/keyring.h"
 
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/settings/keyring_answer.h"
-#include "core/settings/keyring_item.h"
-#include "core/settings/password_rules.h"
+#include "core/password/keyring_answer.h"
+#include "core/password/keyring_item.h"
+#include "core/password/password_rules.h"
 
 #include <QObject>
 #include <QString>

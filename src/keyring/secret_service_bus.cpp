@@ -1,6 +1,6 @@
 #include "keyring/secret_service_bus.h"
 
-#include "core/settings/keyring_answer.h"
+#include "core/password/keyring_answer.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

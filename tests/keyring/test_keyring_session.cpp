@@ -1,6 +1,7 @@
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings_keys.h"
+#include "core/window/control_indices.h"
 #include "support/isolated_home.h"
 #include "support/keyring_session.h"
 

@@ -4,6 +4,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/scramble.h"
 #include "core/settings/settings_store.h"
+#include "core/window/control_indices.h"
 
 #include <array>
 

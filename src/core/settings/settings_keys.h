@@ -56,11 +56,7 @@ inline constexpr SettingKey Login {"2", SettingStore::IniScrambled, SettingType:
 inline constexpr SettingKey Password {"3", SettingStore::IniScrambled, SettingType::Text, ""};
 } // namespace Setting
 
-// The settings fields PropTB(0) to PropTB(3).
-enum FieldIndex { DomainField = 0, LimitField = 1, LoginField = 2, PasswordField = 3 };
-inline constexpr int kFieldCount = 4;
-
-// The INI key of a settings field.
+// The INI key of a settings field (FieldIndex).
 const SettingKey& FieldSetting(int index);
 
 // A per-user setting as stored, or its default.

@@ -1,6 +1,6 @@
 #include "ui/window/window_password.h"
 
-#include "core/settings/password_rules.h"
+#include "core/password/password_rules.h"
 #include "keyring/password_keeper.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "core/settings/keyring_answer.h"
+#include "core/password/keyring_answer.h"
 
 QString KeyringTroubleText(KeyringTrouble trouble, const QString& detail)
 {

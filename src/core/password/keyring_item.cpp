@@ -1,4 +1,4 @@
-#include "core/settings/keyring_item.h"
+#include "core/password/keyring_item.h"
 
 #include "core/program/product.h"
 

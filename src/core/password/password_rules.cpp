@@ -1,4 +1,4 @@
-#include "core/settings/password_rules.h"
+#include "core/password/password_rules.h"
 
 #include "core/program/product.h"
 #include "core/settings/settings_keys.h"

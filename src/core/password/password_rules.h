@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/settings/keyring_answer.h"
-#include "core/settings/keyring_item.h"
+#include "core/password/keyring_answer.h"
+#include "core/password/keyring_item.h"
 
 #include <QString>
 
