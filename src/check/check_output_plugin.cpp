@@ -2,7 +2,7 @@
 
 #include "check/check_report.h"
 #include "check/consumer_text.h"
-#include "check/machine_number.h"
+#include "core/text/number_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "check/check_thresholds.h"
 
-#include "check/machine_number.h"
+#include "core/text/number_text.h"
 
 #include <QRegularExpression>
 

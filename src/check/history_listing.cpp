@@ -1,7 +1,7 @@
 #include "check/history_listing.h"
 
 #include "check/consumer_text.h"
-#include "check/machine_number.h"
+#include "core/text/number_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

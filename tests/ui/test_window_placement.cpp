@@ -404,4 +404,5 @@ void TestWindowPlacement::withoutPositionsOnlyTheSizeIsKept()
 }
 
 QUORVANE_TEST_MAIN(TestWindowPlacement, QApplication)
+#include "core/text/number_text.h"
 #include "test_window_placement.moc"

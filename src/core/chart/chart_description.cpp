@@ -1,9 +1,9 @@
 #include "core/chart/chart_description.h"
 
+#include "core/text/number_text.h"
+
 #include <QLocale>
 #include <QStringList>
-
-#include <cmath>
 
 namespace {
 
@@ -11,11 +11,7 @@ namespace {
 QString Megabytes(float value)
 {
     static const QLocale german(QLocale::German, QLocale::Germany);
-    const double rounded = std::round(double(value) * 10) / 10;
-    if (!std::isfinite(rounded))
-        return german.toString(double(value)) + QStringLiteral(" MB");
-    const bool whole = rounded == std::trunc(rounded);
-    return german.toString(rounded, 'f', whole ? 0 : 1) + QStringLiteral(" MB");
+    return RoundedNumberText(double(value), 1, german) + QStringLiteral(" MB");
 }
 
 } // namespace

@@ -33,10 +33,3 @@ bool ExceedsWarningThreshold(float traffic, float limit)
     const float threshold = float(double(limit) * 0.9);
     return traffic > threshold;
 }
-
-QString SingleNumberText(float value, const QLocale& locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    return format.toString(double(value), 'g', 7);
-}

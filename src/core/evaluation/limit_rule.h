@@ -2,7 +2,6 @@
 
 #include "core/evaluation/traffic_outcome.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -18,7 +17,3 @@ TrafficOutcome WithLimit(TrafficOutcome outcome, std::optional<float> limit);
 // True when the traffic lies above 90 % of the limit (the product taken in single precision;
 // equality does not count).
 bool ExceedsWarningThreshold(float traffic, float limit);
-
-// A single-precision number as the user reads it: shortest form, at most seven significant
-// digits, the locale's decimal separator, no group separator.
-QString SingleNumberText(float value, const QLocale& locale = QLocale::system());

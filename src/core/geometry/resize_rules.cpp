@@ -1,6 +1,7 @@
 #include "core/geometry/resize_rules.h"
 
 #include "core/settings/settings_store.h"
+#include "core/text/number_text.h"
 #include "core/text/string_helpers.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "core/history/forecast_text.h"
 
-#include <QLocale>
+#include "core/text/number_text.h"
 
-#include <cmath>
+#include <QLocale>
 
 namespace {
 
@@ -15,13 +15,7 @@ const QLocale& German()
 // The limit as it was typed, as far as it matters: at most two decimals, none when whole.
 QString LimitText(double limit)
 {
-    QString text = German().toString(std::round(limit * 100) / 100, 'f', 2);
-    const QString zeros = German().decimalPoint() + QStringLiteral("00");
-    if (text.endsWith(zeros))
-        text.chop(zeros.size());
-    else if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
+    return RoundedNumberText(limit, 2, German());
 }
 
 } // namespace

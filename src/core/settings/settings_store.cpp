@@ -1,6 +1,7 @@
 #include "core/settings/settings_store.h"
 
 #include "core/program/product.h"
+#include "core/text/number_text.h"
 
 #include <QLocale>
 #include <QSettings>
@@ -45,17 +46,6 @@ SettingsBatch::~SettingsBatch()
     // Writes only when a value changed, as one atomic rewrite.
     t_batchStore->sync();
     t_batchStore.reset();
-}
-
-QString RealNumberText(double value, const QLocale& locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Plain digits for everything of a sensible size: the shortest 'g' form would write a
-    // whole number like 1000000 as "1E+06".
-    const double magnitude = std::abs(value);
-    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
-    return format.toString(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 void SaveAppSetting(const QString& key, const QString& value)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 
 // The per-user store: organisation "Velmorin Software", application "Quorvane". Outside a
@@ -14,10 +13,6 @@ void SaveAppSetting(const QString& key, double value);
 QString GetAppSetting(const QString& key, const QString& defaultValue);
 QString GetAppSetting(const QString& key, int defaultValue);
 QString GetAppSetting(const QString& key, double defaultValue);
-
-// A real number as the store keeps it: the user's number format, shortest form, no group
-// separators, whole numbers without decimal separator.
-QString RealNumberText(double value, const QLocale& locale = QLocale::system());
 
 // Saves that belong together (the window's placement, the proxy's name and port, the exit)
 // reach the disk in one write when the outermost batch closes: one atomic rewrite instead of

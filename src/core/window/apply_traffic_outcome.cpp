@@ -2,6 +2,7 @@
 
 #include "core/evaluation/limit_rule.h"
 #include "core/evaluation/traffic_outcome.h"
+#include "core/text/number_text.h"
 #include "core/text/placeholders.h"
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"

@@ -246,4 +246,5 @@ void PageEvaluationTest::numberText()
 }
 
 QUORVANE_TEST_MAIN(PageEvaluationTest, QCoreApplication)
+#include "core/text/number_text.h"
 #include "test_page_evaluation.moc"

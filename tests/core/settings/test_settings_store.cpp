@@ -294,4 +294,5 @@ void TestSettingsStore::realNumberText()
 }
 
 QUORVANE_TEST_MAIN(TestSettingsStore, QCoreApplication)
+#include "core/text/number_text.h"
 #include "test_settings_store.moc"
