@@ -74,7 +74,7 @@ bool TrafficQuery::StartTrafficQuery(const TrafficRequest& request)
 
 void TrafficQuery::ShowStatus(const QString& text)
 {
-    Q_EMIT StatusChanged(QLatin1Char(' ') + text);
+    Q_EMIT StatusChanged(text);
 }
 
 void TrafficQuery::CancelTransfer()

@@ -23,7 +23,7 @@ public:
     // Starts one request unless one is running or the credentials are incomplete. True when
     // it started.
     bool StartTrafficQuery(const TrafficRequest& request);
-    // Status line: one blank, then the text.
+    // Reports a status text (StatusChanged); how a status line shows it is the taker's.
     void ShowStatus(const QString& text);
     // Cancels a running request and returns once nothing runs any more.
     void CancelTransfer();
@@ -38,7 +38,7 @@ public:
 Q_SIGNALS:
     // A request is about to start; the status texts and the outcome follow.
     void Started();
-    // The status line's new text.
+    // A status text for the status line ("Erhalte Daten ..."), without its leading blank.
     void StatusChanged(const QString& text);
     // One per evaluation, as its last step: nothing of this object is touched afterwards. The
     // limit is the taker's (WithLimit): the query knows the page, not what it is measured by.

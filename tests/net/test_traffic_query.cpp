@@ -111,8 +111,8 @@ void TrafficQueryTest::workedExampleIsEvaluated()
     QCOMPARE(m_run->outcomes[0].rows, kWorkedRows);
     QCOMPARE(m_run->outcomes[0].currentTraffic, 1234.56f);
     QCOMPARE(m_run->statusTexts,
-        QStringList({" Starte Anfrage an Server...", " Erhalte Daten ...",
-            QString::fromUtf8(" Daten vollständig")}));
+        QStringList({"Starte Anfrage an Server...", "Erhalte Daten ...",
+            QString::fromUtf8("Daten vollständig")}));
     QVERIFY(!m_run->query.StillExecuting());
 
     QCOMPARE(m_server->Requests().size(), 1);
@@ -350,7 +350,7 @@ void TrafficQueryTest::startIsRefusedWhileBusyOrIncomplete()
     QTest::qWait(50);
     QCOMPARE(m_server->Requests().size(), 1);
     QCOMPARE(m_run->Evaluated().size(), 1);
-    QCOMPARE(m_run->statusTexts.count(" Starte Anfrage an Server..."), 1);
+    QCOMPARE(m_run->statusTexts.count("Starte Anfrage an Server..."), 1);
 }
 
 void TrafficQueryTest::cancelStopsSilently()
@@ -380,14 +380,14 @@ void TrafficQueryTest::cancelWhileReadingStopsSilently()
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("worked_example.html")));
     const QMetaObject::Connection cancelOnRead = connect(
         &m_run->query, &TrafficQuery::StatusChanged, this, [this](const QString& text) {
-            if (text == QLatin1String(" Erhalte Daten ..."))
+            if (text == QLatin1String("Erhalte Daten ..."))
                 QMetaObject::invokeMethod(
                     &m_run->query, [this] { m_run->query.CancelTransfer(); }, Qt::QueuedConnection);
         });
     m_run->query.StartTrafficQuery(m_run->request);
-    QTRY_VERIFY_WITH_TIMEOUT(m_run->statusTexts.contains(" Erhalte Daten ..."), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_run->statusTexts.contains("Erhalte Daten ..."), 5000);
     QTest::qWait(100);
-    QVERIFY(!m_run->statusTexts.contains(" Daten vollständig"));
+    QVERIFY(!m_run->statusTexts.contains("Daten vollständig"));
     QVERIFY(m_run->outcomes.isEmpty());
     QVERIFY(!m_run->query.StillExecuting());
 
@@ -525,7 +525,7 @@ void TrafficQueryTest::readErrorIsReportedOnce()
     m_run->query.InetCtrl_StateChanged(TransferClient::kStateResponseComplete);
     QTest::qWait(50);
     m_run->ExpectOneFailure();
-    QCOMPARE(m_run->statusTexts, QStringList({" Erhalte Daten ..."}));
+    QCOMPARE(m_run->statusTexts, QStringList({"Erhalte Daten ..."}));
 
     // States other than 11 and 12 change nothing.
     m_run->query.InetCtrl_StateChanged(8);

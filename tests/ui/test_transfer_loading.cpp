@@ -129,7 +129,7 @@ private Q_SLOTS:
             const QueryOutcome result = RunCheck(query, request);
             QVERIFY(result.outcome.has_value());
             QVERIFY(!result.outcome->evaluated);
-            QCOMPARE(result.statuses.value(0), QStringLiteral(" Starte Anfrage an Server..."));
+            QCOMPARE(result.statuses.value(0), QStringLiteral("Starte Anfrage an Server..."));
             QCOMPARE(result.outcome->failureCause,
                 QStringLiteral("Die Übertragung ist nicht verfügbar: das Modul %1 fehlt oder lässt "
                                "sich nicht laden. Bitte installieren Sie das Programm neu.")

@@ -1,13 +1,12 @@
 #include "ui/chart/traffic_chart.h"
 
+#include "core/program/module_entry.h"
 #include "ui/chart/chart2d_view.h"
 #include "ui/chart/chart3d_view.h"
 #include "ui/chart/chart_colours.h"
 #include "ui/chart/painted_step_chart.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QLibrary>
 #include <QStackedLayout>
 
 #ifdef QUORVANE_CHART3D_FILE
@@ -18,23 +17,11 @@
 
 namespace {
 
-#if defined(QUORVANE_CHART2D_FILE) || defined(QUORVANE_CHART3D_FILE)
-// A module's entry point, looked up beside the program only, wherever the program was started
-// from; null when the module is missing or cannot be loaded. Never unloaded: the views it
-// makes live as long as the program.
-QFunctionPointer ModuleEntry(const char* file, const char* symbol)
-{
-    QLibrary module(
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(file));
-    return module.resolve(symbol);
-}
-#endif
-
 CreateChart2DViewFunction Chart2DFactory()
 {
 #ifdef QUORVANE_CHART2D_FILE
     static const auto factory = reinterpret_cast<CreateChart2DViewFunction>(
-        ModuleEntry(QUORVANE_CHART2D_FILE, kCreateChart2DViewSymbol));
+        ModuleEntry(ModuleBesideProgram(QUORVANE_CHART2D_FILE), kCreateChart2DViewSymbol));
     return factory;
 #else
     return nullptr;
@@ -45,7 +32,7 @@ CreateChart3DViewFunction Chart3DFactory()
 {
 #ifdef QUORVANE_CHART3D_FILE
     static const auto factory = reinterpret_cast<CreateChart3DViewFunction>(
-        ModuleEntry(QUORVANE_CHART3D_FILE, kCreateChart3DViewSymbol));
+        ModuleEntry(ModuleBesideProgram(QUORVANE_CHART3D_FILE), kCreateChart3DViewSymbol));
     return factory;
 #else
     return nullptr;

@@ -1,6 +1,5 @@
 #include "ui/window/form1.h"
 
-#include "core/connection/connection_state.h"
 #include "core/evaluation/limit_rule.h"
 #include "core/geometry/twips.h"
 #include "core/program/day_boundaries.h"
@@ -93,7 +92,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
         m_state.StatusTimerActive = true;
         m_ticker.Wake();
     });
-    connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::SetStatusText);
+    connect(m_query, &TrafficQuery::StatusChanged, this, &Form1::ShowStatus);
     connect(m_query, &TrafficQuery::Evaluated, this, [this](const TrafficOutcome& page) {
         // The limit field as it reads when the page has arrived: an edit made meanwhile counts.
         const TrafficOutcome outcome
@@ -110,11 +109,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     // watch: what the window lends the history, forecast, re-checks and the tray menu.
     m_watch = new TrafficWatch(
         {this, &m_state, m_query, &m_desktop->Tray(), m_statusBar, m_myChart,
-            [this] { return m_propTB[DomainField]->text(); },
-            [this] {
-                const bool useLAN = m_usingLANChk->checkState() != Qt::Unchecked;
-                return !ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty();
-            },
+            [this] { return m_propTB[DomainField]->text(); }, [this] { return Online(); },
             [this] { return m_state.LoadComplete && !m_unloaded; },
             [this] { return CredentialsComplete(); }, [this] { m_desktop->TrayIconAction(); },
             [this] { StartTrafficQuery(); }, [this] { RequestClose(CloseReason::Program); },

@@ -62,6 +62,8 @@ public:
     // Records the panes' geometry as the reference for later resizing (start-up).
     void RecordLayout();
     void ServeDependenciesLANtoPROXY();
+    // Status line: one blank, then the text.
+    void ShowStatus(const QString& text);
 
     void Btn_Click(ButtonIndex index);
     // Validation of a settings field when the focus leaves it.
@@ -127,8 +129,8 @@ private:
     void Form_Resize();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void PasswordLoaded();
-    // Status line: one blank, then the text.
-    void ShowStatus(const QString& text);
+    // The connection the window may use says the machine is online ("Benutze LAN" counted).
+    bool Online() const;
 
     void Do3DChartChk_Click();
     void ProxyChk_Click();

@@ -1,6 +1,5 @@
 #include "ui/window/form1.h"
 
-#include "core/connection/connection_state.h"
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"
 #include "net/traffic_query.h"
@@ -29,8 +28,7 @@ void IncrementCounter(qint32& counter)
 void Form1::Ticker_Timer()
 {
     if (m_state.AutostartRun && !m_state.AutoQueryStarted && !m_state.EvaluationMessageOpen) {
-        const bool useLAN = m_usingLANChk->checkState() != Qt::Unchecked;
-        if (!ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty()) {
+        if (Online()) {
             m_state.AutoQueryStarted = true;
             StartTrafficQuery();
         }

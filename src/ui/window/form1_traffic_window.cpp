@@ -1,5 +1,6 @@
 #include "ui/window/form1.h"
 
+#include "core/connection/connection_state.h"
 #include "core/settings/proxy_choice.h"
 #include "core/settings/settings_keys.h"
 #include "core/window/program_state.h"
@@ -40,6 +41,12 @@ void Form1::StartTrafficQuery()
         return;
     }
     m_query->StartTrafficQuery(RequestFromFields());
+}
+
+bool Form1::Online() const
+{
+    const bool useLAN = m_usingLANChk->checkState() != Qt::Unchecked;
+    return !ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty();
 }
 
 void Form1::ShowStatus(const QString& text)

@@ -5,10 +5,8 @@
 #include <QDir>
 
 #ifdef QUORVANE_TRANSFER_FILE
+#include "core/program/module_entry.h"
 #include "net/transfer_module.h"
-
-#include <QCoreApplication>
-#include <QLibrary>
 #else
 #include "net/direct_transfer.h"
 #endif
@@ -29,10 +27,8 @@ std::unique_ptr<PageTransfer> Unavailable(const QString& moduleFile)
 
 std::unique_ptr<PageTransfer> TransferFromModule(const QString& moduleFile)
 {
-    QLibrary module(moduleFile);
-    // Never unloaded: its transfers may live as long as the program.
-    const auto create
-        = reinterpret_cast<CreatePageTransferFunction>(module.resolve(kCreatePageTransferSymbol));
+    const auto create = reinterpret_cast<CreatePageTransferFunction>(
+        ModuleEntry(moduleFile, kCreatePageTransferSymbol));
     PageTransfer* transfer = create ? create() : nullptr;
     if (!transfer)
         return Unavailable(moduleFile);
@@ -41,10 +37,7 @@ std::unique_ptr<PageTransfer> TransferFromModule(const QString& moduleFile)
 
 std::unique_ptr<PageTransfer> LoadedTransfer()
 {
-    // Looked up beside the program only, wherever the program was started from, as the 3D
-    // chart's module is.
-    return TransferFromModule(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" QUORVANE_TRANSFER_FILE));
+    return TransferFromModule(ModuleBesideProgram(QUORVANE_TRANSFER_FILE));
 }
 
 #else

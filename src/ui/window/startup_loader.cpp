@@ -91,7 +91,7 @@ void StartupLoader::ReadFields()
             ->setText(StoredField(i, m_state.IniFile, m_state.SharedIniFile));
     // Settings that were passed over would otherwise just look lost.
     if (!ini.note.isEmpty())
-        m_window.SetStatusText(QLatin1Char(' ') + ini.note);
+        m_window.ShowStatus(ini.note);
     // Answers from the event loop: the field fills when the keyring has answered.
     m_window.Password().Load(m_state.IniFile, m_state.SharedIniFile);
     m_window.Btn(CheckButton)->setEnabled(m_window.CredentialsComplete());
