@@ -246,16 +246,6 @@ HistoryStatus HistoryStore::Use(const Work& work, const QString& failedVerb)
             .arg(failedVerb, HistoryFailureReason(*failure)));
 }
 
-HistoryStatus HistoryStore::Reported(bool ok, const QString& text)
-{
-    HistoryStatus status {ok, QString()};
-    if (!m_reported) {
-        m_reported = true;
-        status.report = text;
-    }
-    return status;
-}
-
 std::optional<HistoryFailure> HistoryStore::OpenAndRun(const Work& work)
 {
     if (!m_open) {

@@ -56,7 +56,17 @@ private:
     void Close();
     QString MoveAside(HistoryFailure failure);
     bool FileRefusesWriting() const;
-    HistoryStatus Reported(bool ok, const QString& text);
+    // The first failure is described once; later calls carry no text. Shared by both
+    // implementations (with and without Qt SQL).
+    HistoryStatus Reported(bool ok, const QString& text)
+    {
+        HistoryStatus status {ok, QString()};
+        if (!m_reported) {
+            m_reported = true;
+            status.report = text;
+        }
+        return status;
+    }
     QDateTime Now() const;
 
     QString m_path;

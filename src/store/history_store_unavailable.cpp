@@ -36,13 +36,3 @@ HistoryStatus HistoryStore::Use(const Work&, const QString& failedVerb)
         QStringLiteral("Verlauf konnte nicht %1 werden: %2.")
             .arg(failedVerb, HistoryFailureReason(*m_disabled)));
 }
-
-HistoryStatus HistoryStore::Reported(bool ok, const QString& text)
-{
-    HistoryStatus status {ok, QString()};
-    if (!m_reported) {
-        m_reported = true;
-        status.report = text;
-    }
-    return status;
-}
