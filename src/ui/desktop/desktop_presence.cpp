@@ -12,13 +12,6 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-namespace {
-
-// The program's one icon in the notification area.
-constexpr int kIconId = 0;
-
-} // namespace
-
 DesktopPresence::DesktopPresence(Form1& window, ProgramState& state)
     : QObject(&window)
     , m_window(window)
@@ -35,13 +28,13 @@ DesktopPresence::DesktopPresence(Form1& window, ProgramState& state)
 void DesktopPresence::AddTrayIcon()
 {
     m_tray->HookWindow(&m_window);
-    m_tray->TrayIconAdd(kIconId, m_window.windowIcon(),
+    m_tray->TrayIconAdd(kTrayIconId, m_window.windowIcon(),
         QLatin1Char(' ') + kProductName + QStringLiteral(": Klicken für Dialog ... "));
 }
 
 void DesktopPresence::RemoveTrayIcon()
 {
-    m_tray->TrayIconRemove(kIconId);
+    m_tray->TrayIconRemove(kTrayIconId);
     m_tray->UnhookWindow();
 }
 

@@ -13,6 +13,9 @@ class QMenu;
 class TrayAreaWatch;
 class QWidget;
 
+// The program's one icon in the notification area.
+inline constexpr int kTrayIconId = 0;
+
 // The icon in the notification area. A press of either mouse button on it is reported once
 // through Pressed(); double clicks add nothing. Once a context menu is set, the right button
 // opens it instead (tray_icon_state.cpp).

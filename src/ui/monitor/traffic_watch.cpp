@@ -21,12 +21,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace {
-
-constexpr int kTrayIconId = 0;
-
-} // namespace
-
 TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
     : QObject(parent)
     , m_host(std::move(host))
