@@ -60,50 +60,71 @@ struct Route
     bool viaGateway = false; // to a single host through a gateway, as a tunnel's endpoint
 };
 
-// /proc/net/route: Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT,
-// addresses and flags in hex, the first line a header. Only routes that are up and usable.
-QList<Route> Ipv4Routes(const QString& path)
+// Where a kernel route table keeps what is read of a line. Only routes that are up and
+// usable count.
+struct RouteLayout
 {
-    QList<Route> routes;
-    ForEachLine(path, [&](const QByteArray& line) {
-        const QList<QByteArray> f = Fields(line);
-        if (f.size() < 8)
-            return;
-        bool flagsOk = false;
-        bool metricOk = false;
-        const uint flags = f[3].toUInt(&flagsOk, 16);
-        const qulonglong metric = f[6].toULongLong(&metricOk, 10);
-        if (!flagsOk || !metricOk || !(flags & kRouteUp) || (flags & kRouteReject))
-            return;
-        const bool isDefault = f[1] == "00000000" && f[7] == "00000000";
-        const bool hostViaGateway = (flags & kRouteGateway) && f[7] == "FFFFFFFF";
-        if (isDefault || hostViaGateway)
-            routes.append({QString::fromUtf8(f[0]), metric, isDefault, hostViaGateway});
-    });
-    return routes;
-}
+    qsizetype fields; // a line has at least this many
+    int interfaceAt;
+    int flagsAt;
+    int metricAt;
+    int metricBase;
+    int destinationAt;
+    int prefixAt; // the prefix length, or the mask
+    QByteArray anyDestination;
+    QByteArray anyPrefix; // with anyDestination: a default route
+    QByteArray hostPrefix; // a route to a single host
+    bool skipLoopback;
+};
 
+// /proc/net/route: Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT,
+// addresses and flags in hex, the first line a header.
+const RouteLayout kIpv4Routes {.fields = 8,
+    .interfaceAt = 0,
+    .flagsAt = 3,
+    .metricAt = 6,
+    .metricBase = 10,
+    .destinationAt = 1,
+    .prefixAt = 7,
+    .anyDestination = "00000000",
+    .anyPrefix = "00000000",
+    .hostPrefix = "FFFFFFFF",
+    .skipLoopback = false};
 // /proc/net/ipv6_route: destination, its prefix length, source, its prefix length, next hop,
 // metric, use count, reference count, flags, interface; numbers in hex, no header. The
 // kernel lists an unreachable ::/0 on "lo" that must not count.
-QList<Route> Ipv6Routes(const QString& path)
+const RouteLayout kIpv6Routes {.fields = 10,
+    .interfaceAt = 9,
+    .flagsAt = 8,
+    .metricAt = 5,
+    .metricBase = 16,
+    .destinationAt = 0,
+    .prefixAt = 1,
+    .anyDestination = QByteArray(32, '0'),
+    .anyPrefix = "00",
+    .hostPrefix = "80",
+    .skipLoopback = true};
+
+QList<Route> Routes(const QString& path, const RouteLayout& layout)
 {
-    static const QByteArray anyAddress(32, '0');
     QList<Route> routes;
     ForEachLine(path, [&](const QByteArray& line) {
         const QList<QByteArray> f = Fields(line);
-        if (f.size() < 10 || f[9] == "lo")
+        if (f.size() < layout.fields || (layout.skipLoopback && f[layout.interfaceAt] == "lo"))
             return;
         bool flagsOk = false;
         bool metricOk = false;
-        const uint flags = f[8].toUInt(&flagsOk, 16);
-        const qulonglong metric = f[5].toULongLong(&metricOk, 16);
+        const uint flags = f[layout.flagsAt].toUInt(&flagsOk, 16);
+        const qulonglong metric = f[layout.metricAt].toULongLong(&metricOk, layout.metricBase);
         if (!flagsOk || !metricOk || !(flags & kRouteUp) || (flags & kRouteReject))
             return;
-        const bool isDefault = f[0] == anyAddress && f[1] == "00";
-        const bool hostViaGateway = (flags & kRouteGateway) && f[1] == "80";
+        const QByteArray& prefix = f[layout.prefixAt];
+        const bool isDefault
+            = f[layout.destinationAt] == layout.anyDestination && prefix == layout.anyPrefix;
+        const bool hostViaGateway = (flags & kRouteGateway) && prefix == layout.hostPrefix;
         if (isDefault || hostViaGateway)
-            routes.append({QString::fromUtf8(f[9]), metric, isDefault, hostViaGateway});
+            routes.append(
+                {QString::fromUtf8(f[layout.interfaceAt]), metric, isDefault, hostViaGateway});
     });
     return routes;
 }
@@ -159,10 +180,11 @@ QString RouteProbe::DefaultRouteInterface() const
 {
     const auto isDefault = [](const Route& route) { return route.isDefault; };
     const QString ipv4
-        = BestRoute(Ipv4Routes(m_procRoot + QStringLiteral("/net/route")), isDefault);
+        = BestRoute(Routes(m_procRoot + QStringLiteral("/net/route"), kIpv4Routes), isDefault);
     if (!ipv4.isEmpty())
         return ipv4;
-    return BestRoute(Ipv6Routes(m_procRoot + QStringLiteral("/net/ipv6_route")), isDefault);
+    return BestRoute(
+        Routes(m_procRoot + QStringLiteral("/net/ipv6_route"), kIpv6Routes), isDefault);
 }
 
 QString RouteProbe::InterfaceDirectory(const QString& interfaceName) const
@@ -210,8 +232,8 @@ QString RouteProbe::TunnelCarrier(const QString& tunnel) const
     // The tunnel's packets leave through another interface: the one of a default route that
     // is not a tunnel (wg-quick and OpenVPN keep it), else the one of the gateway route to
     // the tunnel's endpoint.
-    QList<Route> routes = Ipv4Routes(m_procRoot + QStringLiteral("/net/route"));
-    routes += Ipv6Routes(m_procRoot + QStringLiteral("/net/ipv6_route"));
+    QList<Route> routes = Routes(m_procRoot + QStringLiteral("/net/route"), kIpv4Routes);
+    routes += Routes(m_procRoot + QStringLiteral("/net/ipv6_route"), kIpv6Routes);
     const auto carrier = [&](const Route& route) {
         return route.interfaceName != tunnel && !IsTunnel(route.interfaceName);
     };
