@@ -22,13 +22,9 @@ set -euo pipefail
 . "$e2e_lib"
 work=$1 mode=$2
 shots=${QUORVANE_E2E_SHOTS:-$work}
+e2e_case=$mode e2e_fail_shot=$shots/autostop-$mode-fail.png
 end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
 slow_tenths=$((end_tenths > 50 ? end_tenths : 50))
-fail() {
-    echo "FAIL ($mode): $*"
-    import -window root "$shots/autostop-$mode-fail.png" 2>/dev/null || true
-    exit 1
-}
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id" >/dev/null' \
     || fail "openbox did not start"
@@ -52,7 +48,6 @@ fi
 
 "$work/app/quorvane" /AUTOSTART &
 pid=$!
-ended() { ! kill -0 "$1" 2>/dev/null; }
 # The main window and the warning carry the same title; the main window is created first. The
 # tray icon's window carries it too, but is small.
 windows() {

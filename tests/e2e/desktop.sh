@@ -24,19 +24,14 @@ cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
 . "$e2e_lib"
 work=$1 mode=$2
+e2e_fail_shot=$work/fail.png
 app=$work/app/quorvane
 # How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
 end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
 # Ends that have no bound of their own (Alt+E, a second start): at least 5 s.
 slow_tenths=$((end_tenths > 50 ? end_tenths : 50))
 store="$XDG_CONFIG_HOME/Velmorin Software/Quorvane.conf"
-shots() { [ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true; }
-fail() {
-    echo "FAIL: $*"
-    import -window root "$work/fail.png" 2>/dev/null || true
-    shots
-    exit 1
-}
+e2e_after_fail() { e2e_copy_shots; }
 
 if [ "$mode" = openbox ]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -53,40 +48,12 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 iconic() { [ "$(wm_state "$1")" = Iconic ]; }
 framed() { [ "$mode" = bare ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep '=' >/dev/null; }
-# The outer frame in pixels: x y width height.
-outer() {
-    local win=$1 l=0 r=0 t=0 b=0 x y w h
-    if [ "$mode" = openbox ]; then
-        read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    fi
-    x=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(xwininfo -id "$win" | sed -n 's/.*Width: *//p')
-    h=$(xwininfo -id "$win" | sed -n 's/.*Height: *//p')
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
 # Stored placement as outer pixels in the same order.
 stored() {
     local key
     for key in _Left _Top _Width _Height; do
         echo $(($(sed -n "s/^$key=//p" "$store") / 15))
     done | xargs
-}
-# Waits until the window is framed and has kept its place for three looks in a row.
-settled() {
-    local win=$1 last= same=0 now
-    wait_for 50 framed "$win" || return 1
-    for _ in $(seq 50); do
-        now=$(outer "$win")
-        if [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            [ $same -ge 3 ] && return 0
-        else
-            same=0 last=$now
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 focus() {
     if [ "$mode" = openbox ]; then
@@ -99,7 +66,6 @@ start() {
     "$app" "$@" &
     pid=$!
 }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 end_with_alt_e() {
     focus "$1"
     xdotool key --clearmodifiers alt+e || fail "Alt+E could not be typed"
@@ -213,7 +179,7 @@ if [ "$mode" = openbox ]; then
     kill -TERM "$auto"
     wait_for "$end_tenths" ended "$auto" || fail "SIGTERM did not end the autostart run"
 fi
-shots
+e2e_copy_shots
 echo "desktop ($mode): placement kept, one copy, clean ends"
 SESSION
 

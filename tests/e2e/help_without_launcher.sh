@@ -31,18 +31,13 @@ set -euo pipefail
 . "$e2e_lib"
 work=$1
 shots=${QUORVANE_E2E_SHOTS:-$work}
-fail() {
-    echo "FAIL: $*"
-    import -window root "$shots/help-fail.png" 2>/dev/null || true
-    exit 1
-}
+e2e_fail_shot=$shots/help-fail.png
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id" >/dev/null' \
     || fail "openbox did not start"
 
 windows() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | wc -l; }
 windows_are() { [ "$(windows)" = "$1" ]; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 press_help() { # search path for the program; waits for its window, presses Alt+H
     PATH=$1 "$work/app/quorvane" &
     pid=$!

@@ -28,18 +28,13 @@ cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
 . "$e2e_lib"
 work=$1 mode=$2
+e2e_case=$mode e2e_fail_shot=$work/fail-$mode.png
 app=$work/app/quorvane
 ini=$work/app/Quorvane.INI
 password=quorvane-demo
 authority=$(sed -n 's#^http://\([^/]*\)/.*#\1#p' "$work/server.log" | head -n 1)
 user=demo@$authority
-shots() { [ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true; }
-fail() {
-    echo "FAIL ($mode): $*"
-    import -window root "$work/fail-$mode.png" 2>/dev/null || true
-    shots
-    exit 1
-}
+e2e_after_fail() { e2e_copy_shots; }
 
 if [ "$mode" = keyring ]; then
     # Unlocked with a test password from standard input, as a login would unlock it.
@@ -139,7 +134,7 @@ if [ "$mode" = keyring ]; then
     grep "Das Passwort aus dem Schlüsselbund der Sitzung, Eintrag „Quorvane: $user“" \
         "$work/check.txt" >/dev/null || fail "quorvane-check -v: $(cat "$work/check.txt")"
 fi
-shots
+e2e_copy_shots
 echo "keyring e2e ($mode): passed"
 SESSION
 

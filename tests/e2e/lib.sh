@@ -10,6 +10,15 @@
 #   e2e_bus=own|none          set before e2e_begin: a session bus of the test's own (the
 #                             default), or none at all; never the machine's
 #   wait_for TENTHS CMD...    waits up to TENTHS tenths of a second for CMD to succeed
+#   fail MESSAGE...           says what failed (with $e2e_case where a script runs several),
+#                             keeps a screenshot at $e2e_fail_shot when set, runs
+#                             e2e_after_fail when defined, and ends the script
+#   e2e_copy_shots            copies the screenshots of $work to $QUORVANE_E2E_SHOTS, if set
+#   ended PID                 the process has ended
+#   tray_owned                a notification area holds the X11 tray selection of screen 0
+#   outer WIN                 x y width height of a window with its frame, if it has one
+#   framed WIN                the window manager has framed the window
+#   settled WIN               framed, and its outer geometry has stopped changing
 #
 # A session script run on the screen gets the helpers with `. "$e2e_lib"`.
 # A script may define e2e_before_cleanup to keep something of $work before it goes.
@@ -30,6 +39,63 @@ wait_for() {
     shift
     for _ in $(seq "$tenths"); do
         "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+fail() {
+    echo "FAIL${e2e_case:+ ($e2e_case)}: $*"
+    [ -z "${e2e_fail_shot:-}" ] || import -window root "$e2e_fail_shot" 2>/dev/null || true
+    ! declare -F e2e_after_fail >/dev/null || e2e_after_fail
+    exit 1
+}
+
+e2e_copy_shots() {
+    [ -z "${QUORVANE_E2E_SHOTS:-}" ] || cp "$work"/*.png "$QUORVANE_E2E_SHOTS"/ 2>/dev/null || true
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+tray_owned() {
+    /usr/bin/python3 - <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+PY
+}
+
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep '=' >/dev/null; }
+
+# Without a window manager there are no frame extents and the frame is nothing.
+outer() {
+    local win=$1 l=0 r=0 t=0 b=0 x y w h extents
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | sed 's/,//g' || true)
+    [ -z "$extents" ] || read -r l r t b <<<"$extents"
+    x=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$win" | sed -n 's/.*Width: *//p')
+    h=$(xwininfo -id "$win" | sed -n 's/.*Height: *//p')
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+settled() {
+    local win=$1 last= same=0 now
+    wait_for 50 framed "$win" || return 1
+    for _ in $(seq 50); do
+        now=$(outer "$win")
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            [ $same -ge 3 ] && return 0
+        else
+            same=0 last=$now
+        fi
         sleep 0.1
     done
     return 1

@@ -33,19 +33,6 @@ record=$work/notifications.jsonl
 wait_for 100 test -e "$work/notify-ready" || { echo "no notification service"; exit 1; }
 openbox >/dev/null 2>&1 &
 trayer --edge top --align right --widthtype request --height 32 --transparent false &
-tray_owned() {
-    /usr/bin/python3 - <<'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
-PY
-}
 wait_for 200 tray_owned || { echo "trayer did not take the tray selection"; exit 1; }
 
 requests() { grep -c '^Anfrage' "$work/server.log" || true; }
@@ -54,7 +41,6 @@ lines() { [ -e "$record" ] && wc -l <"$record" || echo 0; }
 lines_reach() { [ "$(lines)" -ge "$1" ]; }
 box_open() { [ -n "$(box)" ]; }
 box_closed() { [ -z "$(box)" ]; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 box() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | while read -r w; do
     eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$WIDTH" -lt 500 ] && echo "$w"; done | head -n1; }
 tray_icon() {
@@ -103,7 +89,7 @@ sleep 1
 xdotool mousemove --window "$icon" 5 5 click 3
 sleep 1
 xdotool key Up Return
-wait_for 100 ended || { echo "\"Ende\" did not end the program"; exit 1; }
+wait_for 100 ended "$pid" || { echo "\"Ende\" did not end the program"; exit 1; }
 
 # A second autostart run in the same month: the warning box again, no second notification.
 "$work/app/quorvane" /AUTOSTART &

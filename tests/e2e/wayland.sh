@@ -16,10 +16,6 @@ esac
 e2e_own_bus "$@"
 # How long an end may take, in tenths of a second (2 s; longer for the sanitizer build).
 end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 e2e_begin "$program"
 unset DISPLAY
@@ -38,7 +34,6 @@ catches_term() {
     mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) || return 1
     [ -n "$mask" ] && (((0x$mask >> 14) & 1))
 }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 sizes=
 for run in 1 2 3; do
     "$work/app/quorvane" &

@@ -17,14 +17,10 @@ set -euo pipefail
 work=$1 mode=$2 width=$3 height=$4 scale=$5 left=$6 top=$7
 shots=${QUORVANE_E2E_SHOTS:-$work}
 name=$mode-${width}x$height-scale$scale
+e2e_case=$name e2e_fail_shot=$shots/on-screen-$name-fail.png
 store="$XDG_CONFIG_HOME/Velmorin Software/Quorvane.conf"
 end_tenths=${QUORVANE_E2E_END_TENTHS:-20}
 slow_tenths=$((end_tenths > 50 ? end_tenths : 50))
-fail() {
-    echo "FAIL ($name): $*"
-    import -window root "$shots/on-screen-$name-fail.png" 2>/dev/null || true
-    exit 1
-}
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id" >/dev/null' \
     || fail "openbox did not start"
@@ -41,34 +37,7 @@ main_window() {
     done
 }
 has_main_window() { [ -n "$(main_window "$1")" ]; }
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep '=' >/dev/null; }
-# The outer frame in screen pixels: x y width height.
-outer() {
-    local win=$1 l r t b x y w h
-    read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    x=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(xwininfo -id "$win" | sed -n 's/.*Width: *//p')
-    h=$(xwininfo -id "$win" | sed -n 's/.*Height: *//p')
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-settled() {
-    local win=$1 last= same=0 now
-    wait_for 50 framed "$win" || return 1
-    for _ in $(seq 50); do
-        now=$(outer "$win")
-        if [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            [ $same -ge 3 ] && return 0
-        else
-            same=0 last=$now
-        fi
-        sleep 0.1
-    done
-    return 1
-}
 placement() { grep -E '^_(Top|Left|Width|Height)=' "$store" | sort | xargs; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 start() {
     "$work/app/quorvane" &
     pid=$!
