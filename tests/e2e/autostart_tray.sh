@@ -23,21 +23,10 @@ wait_for 200 tray_owned || { echo "trayer did not take the tray selection"; exit
 pid=$!
 
 visible_main() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null || true; }
-tray_icon() {
-    # The icon is the program's only small window embedded in the tray.
-    local w
-    for w in $(xdotool search --pid "$pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ] && [ "$WIDTH" -gt 1 ]; then
-            echo "$w"
-            return
-        fi
-    done
-}
 
 icon=
 for _ in $(seq 200); do
-    icon=$(tray_icon)
+    icon=$(tray_icon "$pid")
     [ -n "$icon" ] && break
     sleep 0.1
 done

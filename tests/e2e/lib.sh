@@ -16,6 +16,7 @@
 #   e2e_copy_shots            copies the screenshots of $work to $QUORVANE_E2E_SHOTS, if set
 #   ended PID                 the process has ended
 #   tray_owned                a notification area holds the X11 tray selection of screen 0
+#   tray_icon PID             the program's icon in the tray: its only small window there
 #   outer WIN                 x y width height of a window with its frame, if it has one
 #   framed WIN                the window manager has framed the window
 #   settled WIN               framed, and its outer geometry has stopped changing
@@ -69,6 +70,17 @@ x.XGetSelectionOwner.restype = ctypes.c_ulong
 d = x.XOpenDisplay(None)
 sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
 PY
+}
+
+tray_icon() {
+    local w
+    for w in $(xdotool search --pid "$1" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ] && [ "$WIDTH" -gt 1 ]; then
+            echo "$w"
+            return
+        fi
+    done
 }
 
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep '=' >/dev/null; }

@@ -43,16 +43,6 @@ box_open() { [ -n "$(box)" ]; }
 box_closed() { [ -z "$(box)" ]; }
 box() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | while read -r w; do
     eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$WIDTH" -lt 500 ] && echo "$w"; done | head -n1; }
-tray_icon() {
-    local w
-    for w in $(xdotool search --pid "$1" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ] && [ "$WIDTH" -gt 1 ]; then
-            echo "$w"
-            return
-        fi
-    done
-}
 
 # First autostart run: hidden, checks, notifies, and the warning box comes.
 "$work/app/quorvane" /AUTOSTART &
