@@ -5,6 +5,7 @@
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
+#include "support/statistics_server.h"
 #include "support/test_files.h"
 #include "ui/desktop/desktop_presence.h"
 #include "ui/desktop/tray_icon.h"
@@ -93,9 +94,8 @@ private Q_SLOTS:
     void init()
     {
         Form1Run::ForgetEverything();
-        m_server = std::make_unique<LoopbackHttpServer>();
-        m_server->RequireCredentials(kLogin, kPassword);
-        QVERIFY(m_server->Listen());
+        m_server = StatisticsServer(kLogin, kPassword);
+        QVERIFY(m_server);
     }
     void cleanup() { m_server.reset(); }
 

@@ -11,6 +11,7 @@
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
+#include "support/statistics_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/tray_icon.h"
@@ -98,9 +99,8 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_now = Local(2026, 12, 15, 12);
-        m_server = std::make_unique<LoopbackHttpServer>();
-        m_server->RequireCredentials(kLogin, kPassword);
-        QVERIFY(m_server->Listen());
+        m_server = StatisticsServer(kLogin, kPassword);
+        QVERIFY(m_server);
     }
     void cleanup()
     {

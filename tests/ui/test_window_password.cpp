@@ -6,6 +6,7 @@
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
+#include "support/statistics_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/window/form1.h"
@@ -70,11 +71,8 @@ private Q_SLOTS:
     void init()
     {
         Form1Run::ForgetEverything();
-        m_server = std::make_unique<LoopbackHttpServer>();
-        m_server->RequireCredentials(kLogin, kPassword);
-        m_server->SetReply(
-            "/logs/traffic.html", CannedReply::Page(TestDataFile("worked_example.html")));
-        QVERIFY(m_server->Listen());
+        m_server = StatisticsServer(kLogin, kPassword, TestDataFile("worked_example.html"));
+        QVERIFY(m_server);
         m_domain = m_server->Authority();
         m_key = kLogin + QLatin1Char('@') + m_domain;
     }
