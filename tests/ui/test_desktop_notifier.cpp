@@ -104,14 +104,25 @@ private Q_SLOTS:
     }
 
     // The answer comes later: Notify itself returns at once and an owner going away before
-    // the answer takes the pending call with it.
+    // the answer takes the pending call with it. Without a bus the balloon shows at once.
     void ownerGoneBeforeTheAnswer()
     {
+        QVERIFY2(!Expect().isEmpty(), "run through ctest, which sets QUORVANE_EXPECT");
         {
             QObject owner;
             Make(&owner)->Notify(QStringLiteral("Kurz"), QStringLiteral("Text"));
         }
+        const auto sent = [] {
+            for (const QJsonObject& entry : Recorded())
+                if (entry.value("summary").toString() == QStringLiteral("Kurz"))
+                    return true;
+            return false;
+        };
+        if (Expect() == QStringLiteral("service"))
+            QTRY_VERIFY_WITH_TIMEOUT(sent(), 15000);
+        // An answer that finds no notifier any more reaches nothing.
         QTest::qWait(300);
+        QCOMPARE(m_fallback.size(), Expect() == QStringLiteral("no-bus") ? 1 : 0);
     }
 };
 
