@@ -257,6 +257,24 @@ private Q_SLOTS:
         QVERIFY(!run.form->Ticker().isActive());
     }
 
+    // The limit field as it reads when the page has arrived counts: an edit made while the
+    // check runs decides the chart's limit line and the warning.
+    void limitEditedDuringTheCheckCounts()
+    {
+        CannedReply slow = CannedReply::Page(WorkedExample());
+        slow.delivery = CannedReply::Delivery::Slow;
+        slow.pauseMs = 50;
+        Serve(slow); // with a limit that gives no warning
+        Run run;
+        run.form->Btn_Click(CheckButton);
+        QTRY_COMPARE(Requests(), 1);
+        run.form->PropTB(LimitField)->setText(QStringLiteral("1300"));
+        QTRY_COMPARE_WITH_TIMEOUT(run.prompts.Messages().size(), 1, 20000);
+        QVERIFY2(run.prompts.Messages()[0].text.contains(QStringLiteral("1300 MB")),
+            qPrintable(run.prompts.Messages()[0].text));
+        QCOMPARE(run.form->MyChart()->Limit(), 1300.0f);
+    }
+
     void closeBoxHidesWithoutQuestion()
     {
         ServeStalled();
