@@ -34,8 +34,6 @@ public:
     // when it could not be reached.
     bool HandOver();
 
-    const QString& ServerName() const { return m_serverName; }
-
 Q_SIGNALS:
     // Another start asked this copy to show its window.
     void ShowRequested();

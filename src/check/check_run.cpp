@@ -50,35 +50,13 @@ void PrintDetails(const QStringList& details, CheckOutputFormat format, const Ch
     (format == CheckOutputFormat::Plugin ? console.out : console.err)(text);
 }
 
-int Report(const CheckResult& result, const CheckOptions& options, const CheckConsole& console)
+struct CheckResult
 {
-    console.out(Formatted(result.report, options.format));
-    if (options.verbosity > 0)
-        PrintDetails(result.details, options.format, console);
-    return int(result.report.state);
-}
+    CheckReport report;
+    QStringList details; // for -v
+};
 
-} // namespace
-
-CheckConsole StandardConsole()
-{
-    return {[](const QString& text) { Write(text, stdout); },
-        [](const QString& text) { Write(text, stderr); }};
-}
-
-CheckClock ReadCheckClock()
-{
-    if (!qEnvironmentVariableIsSet("QUORVANE_CHECK_NOW"))
-        return {QDateTime::currentDateTimeUtc(), {}};
-    const QDateTime now
-        = QDateTime::fromString(qEnvironmentVariable("QUORVANE_CHECK_NOW"), Qt::ISODateWithMs);
-    if (!now.isValid())
-        return {{},
-            QStringLiteral("QUORVANE_CHECK_NOW ist keine Zeit nach ISO 8601 wie "
-                           "2026-12-16T11:00:00Z.")};
-    return {now.toUTC(), {}};
-}
-
+// One check: the settings, the query, the history and the forecast, as a report.
 CheckResult CheckTraffic(const CheckOptions& options, const QDateTime& now)
 {
     std::optional<QString> environmentPassword;
@@ -108,6 +86,35 @@ CheckResult CheckTraffic(const CheckOptions& options, const QDateTime& now)
         store ? &*store : nullptr, run.outcome, settings.domain, now, QTimeZone::systemTimeZone());
     ApplyForecast(report, history.forecast, options.forecastWarning, options.forecastCritical);
     return {report, details + history.details};
+}
+
+int Report(const CheckResult& result, const CheckOptions& options, const CheckConsole& console)
+{
+    console.out(Formatted(result.report, options.format));
+    if (options.verbosity > 0)
+        PrintDetails(result.details, options.format, console);
+    return int(result.report.state);
+}
+
+} // namespace
+
+CheckConsole StandardConsole()
+{
+    return {[](const QString& text) { Write(text, stdout); },
+        [](const QString& text) { Write(text, stderr); }};
+}
+
+CheckClock ReadCheckClock()
+{
+    if (!qEnvironmentVariableIsSet("QUORVANE_CHECK_NOW"))
+        return {QDateTime::currentDateTimeUtc(), {}};
+    const QDateTime now
+        = QDateTime::fromString(qEnvironmentVariable("QUORVANE_CHECK_NOW"), Qt::ISODateWithMs);
+    if (!now.isValid())
+        return {{},
+            QStringLiteral("QUORVANE_CHECK_NOW ist keine Zeit nach ISO 8601 wie "
+                           "2026-12-16T11:00:00Z.")};
+    return {now.toUTC(), {}};
 }
 
 int RunCheck(const CheckOptions& options, const QDateTime& now, const CheckConsole& console)

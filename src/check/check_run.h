@@ -27,17 +27,8 @@ struct CheckClock
 };
 CheckClock ReadCheckClock();
 
-struct CheckResult
-{
-    CheckReport report;
-    QStringList details; // for -v
-};
-
-// One check: the settings, the query, the history and the forecast, as a report. Needs a
-// QCoreApplication.
-CheckResult CheckTraffic(const CheckOptions& options, const QDateTime& now);
-
-// The check written in the chosen format (and its details with -v); the exit code is its state.
+// One check (the settings, the query, the history and the forecast) written in the chosen
+// format, with its details for -v; the exit code is its state. Needs a QCoreApplication.
 int RunCheck(const CheckOptions& options, const QDateTime& now, const CheckConsole& console);
 // A run that cannot check (wrong options, a wrong clock): UNKNOWN with the error as its cause.
 int RefuseCheck(const QString& error, const CheckOptions& options, const CheckConsole& console);

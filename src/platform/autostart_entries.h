@@ -27,7 +27,6 @@ public:
     // absolute path.
     static QString DefaultFolder();
 
-    bool Exists(const QString& name) const;
     std::optional<QString> ReadCommand(const QString& name) const;
     std::optional<AutostartEntry> Read(const QString& name) const;
     // Every entry of the folder, in the order of their names.

@@ -99,12 +99,6 @@ QString AutostartEntries::EntryPath(const QString& name) const
     return m_folder + QLatin1Char('/') + name + QStringLiteral(".desktop");
 }
 
-bool AutostartEntries::Exists(const QString& name) const
-{
-    const QString path = EntryPath(name);
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
 std::optional<QString> AutostartEntries::ReadCommand(const QString& name) const
 {
     const std::optional<AutostartEntry> entry = Read(name);
