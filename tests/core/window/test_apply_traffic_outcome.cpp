@@ -2,7 +2,7 @@
 // and the failure's status and message; and the limit an outcome is measured by.
 #include "core/evaluation/limit_rule.h"
 #include "core/window/apply_traffic_outcome.h"
-#include "core/window/program_run->state.h"
+#include "core/window/program_state.h"
 #include "data/worked_example.h"
 #include "support/failure_texts.h"
 #include "support/fake_traffic_window.h"
