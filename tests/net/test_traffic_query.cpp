@@ -14,8 +14,10 @@
 
 #include <QFile>
 #include <QTcpServer>
+#include <QTimer>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void startIsRefusedWhileBusyOrIncomplete();
     void cancelStopsSilently();
     void cancelWhileReadingStopsSilently();
+    void largePageLeavesOthersTheirTurns();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
     void unconfirmedProxyIsNotUsed_data();
@@ -505,6 +508,42 @@ void TrafficQueryTest::cancelWhileReadingStopsSilently()
     disconnect(cancelOnRead);
     QVERIFY(m_run->RunQuery());
     QCOMPARE(m_run->window.fills.size(), 1);
+}
+
+// While a page of several MB is read, the window keeps answering: the event loop gets a turn
+// every few milliseconds of the read. The clock moves a millisecond whenever the read looks at
+// it, so the machine's speed does not matter.
+void TrafficQueryTest::largePageLeavesOthersTheirTurns()
+{
+    const QByteArray page = TestDataFile("worked_example.html") + "<!--"
+        + QByteArray(4 * 1024 * 1024, 'x') + "-->";
+    m_server->SetReply(kPath, CannedReply::Page(page));
+    qint64 now = 0;
+    m_run->query.SetTurnClock([&now] { return ++now; });
+    QList<qint64> turns; // the clock at " Erhalte Daten ...", at each turn, at the end
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] { turns.append(now); });
+    connect(&m_run->query, &TrafficQuery::StatusChanged, this, [&](const QString& text) {
+        if (text == QLatin1String(" Erhalte Daten ...")) {
+            turns.append(now);
+            turn.start();
+        } else if (text == QString::fromUtf8(" Daten vollständig")) {
+            turns.append(now);
+            turn.stop();
+        }
+    });
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
+
+    QVERIFY(turns.size() > 2);
+    qint64 longest = 0;
+    for (qsizetype i = 1; i < turns.size(); ++i)
+        longest = std::max(longest, turns[i] - turns[i - 1]);
+    QVERIFY2(longest <= 20,
+        qPrintable(QStringLiteral("%1 ms without a turn in a read of %2 ms")
+                .arg(longest)
+                .arg(turns.constLast() - turns.constFirst())));
 }
 
 void TrafficQueryTest::tickedProxyCarriesTheRequest()
