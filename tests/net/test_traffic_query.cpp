@@ -515,8 +515,8 @@ void TrafficQueryTest::cancelWhileReadingStopsSilently()
 // it, so the machine's speed does not matter.
 void TrafficQueryTest::largePageLeavesOthersTheirTurns()
 {
-    const QByteArray page = TestDataFile("worked_example.html") + "<!--"
-        + QByteArray(4 * 1024 * 1024, 'x') + "-->";
+    const QByteArray page
+        = TestDataFile("worked_example.html") + "<!--" + QByteArray(4 * 1024 * 1024, 'x') + "-->";
     m_server->SetReply(kPath, CannedReply::Page(page));
     qint64 now = 0;
     m_run->query.SetTurnClock([&now] { return ++now; });
@@ -542,8 +542,8 @@ void TrafficQueryTest::largePageLeavesOthersTheirTurns()
         longest = std::max(longest, turns[i] - turns[i - 1]);
     QVERIFY2(longest <= 20,
         qPrintable(QStringLiteral("%1 ms without a turn in a read of %2 ms")
-                .arg(longest)
-                .arg(turns.constLast() - turns.constFirst())));
+                       .arg(longest)
+                       .arg(turns.constLast() - turns.constFirst())));
 }
 
 void TrafficQueryTest::tickedProxyCarriesTheRequest()
