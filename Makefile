@@ -28,9 +28,11 @@ build-asan: deps
 run: build
 	./build/quorvane
 
+# Run without root, the tests that need another user are skipped; the last step names them.
 test: build build-asan
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	@bash scripts/skipped_security_tests.sh build build-asan
 
 demo: build
 	bash scripts/demo.sh

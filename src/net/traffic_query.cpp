@@ -5,8 +5,10 @@
 #include "net/statistics_address.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
+
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -15,6 +17,12 @@ constexpr qsizetype kChunkSize = 1024;
 // others get a turn on the first piece, on the last, and whenever this much time has passed.
 // A turn per piece cost a system call each, a tenth of the check's time on a large page.
 constexpr qint64 kTurnEveryMs = 10;
+
+qint64 SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 QString FailureText(int code, const QString& text)
 {
@@ -38,6 +46,7 @@ QString PageCause(bool emptyPage, int status, const QByteArray& reason, const QS
 TrafficQuery::TrafficQuery(PageTransferFactory factory, QObject* parent)
     : QObject(parent)
     , m_factory(std::move(factory))
+    , m_turnClock(&SteadyMs)
 { }
 
 TrafficQuery::~TrafficQuery() = default;
@@ -50,6 +59,11 @@ PageTransfer& TrafficQuery::Transfer()
         m_transfer->SetStateHandler([this](int state) { InetCtrl_StateChanged(state); });
     }
     return *m_transfer;
+}
+
+void TrafficQuery::SetTurnClock(std::function<qint64()> clock)
+{
+    m_turnClock = std::move(clock);
 }
 
 bool TrafficQuery::StartTrafficQuery(const TrafficRequest& request)
@@ -117,7 +131,7 @@ void TrafficQuery::ReadResponseBody()
     // over with the empty piece at the end, so the body is not joined again here.
     PageBody body;
     qsizetype length = 0;
-    QElapsedTimer sinceTurn; // not started until the first turn
+    std::optional<qint64> lastTurn; // none until the first turn
     for (;;) {
         const qsizetype before = length;
         TransferChunk chunk = Transfer().ReadChunk(kChunkSize);
@@ -130,9 +144,9 @@ void TrafficQuery::ReadResponseBody()
         length += chunk.size;
         if (chunk.size == 0)
             body = std::move(chunk.body);
-        if (!sinceTurn.isValid() || chunk.size == 0 || sinceTurn.hasExpired(kTurnEveryMs)) {
+        if (!lastTurn || chunk.size == 0 || m_turnClock() - *lastTurn > kTurnEveryMs) {
             QCoreApplication::processEvents();
-            sinceTurn.start();
+            lastTurn = m_turnClock();
             // Handlers that ran meanwhile may have cancelled or replaced the transfer, or
             // closed the window; then this body is nobody's business any more.
             if (!alive || generation != m_transferGeneration)

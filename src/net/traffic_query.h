@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Fetches the statistics page, follows the transfer and evaluates the page. It starts from a
@@ -34,6 +35,9 @@ public:
 
     // The transfer itself, e.g. to shorten its time-out in tests; made here if there is none.
     PageTransfer& Transfer();
+    // Tests: another steady clock (milliseconds) for the turns the others get while the body
+    // is read.
+    void SetTurnClock(std::function<qint64()> clock);
 
 Q_SIGNALS:
     // A request is about to start; the status texts and the outcome follow.
@@ -58,4 +62,5 @@ private:
     QString m_failureCause;
     // Counts starts and cancels, so that a body loop notices that its transfer is gone.
     quint64 m_transferGeneration = 0;
+    std::function<qint64()> m_turnClock;
 };

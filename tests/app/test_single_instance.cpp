@@ -1,5 +1,6 @@
 #include "app/instance_name.h"
 #include "app/single_instance.h"
+#include "app/single_instance_wire.h"
 #include "platform/local_peer.h"
 #include "support/isolated_home.h"
 #include "support/other_user.h"
@@ -183,15 +184,19 @@ void TestSingleInstance::leftoversOfAKilledCopyDoNotBlock()
 void TestSingleInstance::strangeMessagesAreIgnored_data()
 {
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("unknown command") << QByteArray("quit\n");
-    QTest::newRow("command without end") << QByteArray("show");
-    QTest::newRow("endless line") << QByteArray(100000, 'x');
-    QTest::newRow("command with more behind") << QByteArray("show me everything\n");
+    // Closed at once: a whole line, or more than any command; a start's "show" may still be
+    // on its way while the line has not ended.
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("unknown command") << QByteArray("quit\n") << true;
+    QTest::newRow("command without end") << QByteArray("show") << false;
+    QTest::newRow("endless line") << QByteArray(100000, 'x') << true;
+    QTest::newRow("command with more behind") << QByteArray("show me everything\n") << true;
 }
 
 void TestSingleInstance::strangeMessagesAreIgnored()
 {
     QFETCH(QByteArray, message);
+    QFETCH(bool, closed);
     SingleInstance first(m_name);
     QVERIFY(first.Claim());
     QSignalSpy shown(&first, &SingleInstance::ShowRequested);
@@ -201,6 +206,10 @@ void TestSingleInstance::strangeMessagesAreIgnored()
     QVERIFY(peer.waitForConnected(2000));
     peer.write(message);
     peer.waitForBytesWritten(2000);
+    // Well before the idle time ends every connection: nothing is kept that no command needs.
+    if (closed)
+        QTRY_COMPARE_WITH_TIMEOUT(
+            peer.state(), QLocalSocket::UnconnectedState, SingleInstanceWire::kIdleMs / 2);
     QTest::qWait(200);
     QCOMPARE(shown.size(), 0);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <curl/curl.h>
 
 #include <memory>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void startIsRefusedWhileBusyOrIncomplete();
     void cancelStopsSilently();
     void cancelWhileReadingStopsSilently();
+    void largePageLeavesOthersTheirTurns();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
     void unconfirmedProxyIsNotUsed_data();
@@ -394,6 +396,32 @@ void TrafficQueryTest::cancelWhileReadingStopsSilently()
     disconnect(cancelOnRead);
     QVERIFY(m_run->RunQuery());
     QCOMPARE(m_run->Evaluated().size(), 1);
+}
+
+// While a page of several MB is read, the window keeps answering: the event loop gets its turns
+// all through the read. The clock moves a millisecond whenever the read looks at it, as if each
+// piece took that long, so the machine's speed does not matter: with a turn every 10 ms, a
+// 4 MiB page gets hundreds of them, one at least every 64 KiB.
+void TrafficQueryTest::largePageLeavesOthersTheirTurns()
+{
+    const QByteArray page
+        = TestDataFile("worked_example.html") + "<!--" + QByteArray(4 * 1024 * 1024, 'x') + "-->";
+    m_server->SetReply(kPath, CannedReply::Page(page));
+    qint64 now = 0;
+    m_run->query.SetTurnClock([&now] { return ++now; });
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] { ++turns; });
+    connect(&m_run->query, &TrafficQuery::StatusChanged, this, [&](const QString& text) {
+        if (text == QLatin1String(" Erhalte Daten ..."))
+            turn.start();
+        else if (text == QString::fromUtf8(" Daten vollständig"))
+            turn.stop();
+    });
+    QVERIFY(m_run->RunQuery());
+    QCOMPARE(m_run->window.fills.size(), 1);
+    QVERIFY2(turns >= page.size() / (64 * 1024), qPrintable(QString::number(turns)));
 }
 
 void TrafficQueryTest::tickedProxyCarriesTheRequest()

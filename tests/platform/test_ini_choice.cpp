@@ -67,6 +67,11 @@ private Q_SLOTS:
                                                     << "beside" << false << "";
         QTest::newRow("file others may write") << "open-file"
                                                << "own" << false << "0646";
+        QTest::newRow("file its group may write") << "group-file"
+                                                  << "own" << false << "0664";
+        QTest::newRow("file in a folder others may write")
+            << "file-in-open-folder"
+            << "own" << false << "in ihrem Ordner ersetzen (Rechte des Ordners 0777)";
         QTest::newRow("file of this user without write bits") << "read-only"
                                                               << "own" << true << "";
     }
@@ -104,6 +109,12 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("open-file")) {
             QVERIFY(WriteFile(beside, "[common]\n"));
             QCOMPARE(::chmod(QFile::encodeName(beside).constData(), 0646), 0);
+        } else if (kind == QLatin1String("group-file")) {
+            QVERIFY(WriteFile(beside, "[common]\n"));
+            QCOMPARE(::chmod(QFile::encodeName(beside).constData(), 0664), 0);
+        } else if (kind == QLatin1String("file-in-open-folder")) {
+            QVERIFY(WriteFile(beside, "[common]\n"));
+            QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
         } else if (kind == QLatin1String("read-only")) {
             QVERIFY(WriteFile(beside, "[common]\n"));
             QCOMPARE(::chmod(QFile::encodeName(beside).constData(), 0444), 0);

@@ -24,6 +24,10 @@ void PageDecodingTest::decode_data()
     QTest::newRow("header charset wins over the guess")
         << QByteArray("M\xc3\xa4rz") << QByteArray("text/html; charset=ISO-8859-1")
         << QString::fromUtf8("MÃ¤rz");
+    QTest::newRow("header charset wins over a stale meta tag")
+        << QByteArray("<meta charset=\"utf-8\">M\xe4rz")
+        << QByteArray("text/html; charset=windows-1252")
+        << QString::fromUtf8("<meta charset=\"utf-8\">März");
     QTest::newRow("quoted header charset")
         << QByteArray("M\xe4rz") << QByteArray("text/html; charset=\"windows-1252\"") << maerz;
     QTest::newRow("meta charset") << QByteArray("<meta charset=\"iso-8859-1\">M\xe4rz")
