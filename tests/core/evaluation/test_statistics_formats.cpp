@@ -212,7 +212,8 @@ void StatisticsFormatsTest::awstatsFromTheTool()
     }
     CompareMonths(*reading.evaluation, expected, rounding);
 
-    const qsizetype cut = page.indexOf(labels.constLast().toUtf8());
+    // Cut inside the history table (the summary above names the month too).
+    const qsizetype cut = page.indexOf(labels.constLast().toUtf8(), page.indexOf("name=\"month\""));
     QVERIFY(cut > 0);
     const FormatReading truncated = ReadStatisticsPage(Body(page.left(cut + 3)));
     QVERIFY(!truncated.evaluation);
@@ -236,7 +237,7 @@ void StatisticsFormatsTest::pages_data()
                {"Jan 2026|0", "Feb 2026|512 Bytes", "Mar 2026|12.50 KB", "Apr 2026|1,50 MB",
                    "May 2026|5.79 GB", "Jun 2026|1.00 TB", "Jul 2026|1.234,56 KB"})
         << TrafficRows {{"Jan 2026", 0.0f}, {"Feb 2026", 0.000512f}, {"Mar 2026", 0.0128f},
-               {"Apr 2026", 1.572864f}, {"May 2026", 6216.9063f}, {"Jun 2026", 1099511.6f},
+               {"Apr 2026", 1.572864f}, {"May 2026", 6216.9652f}, {"Jun 2026", 1099511.6f},
                {"Jul 2026", 1.26418944f}}
         << 1.26418944f;
     QTest::newRow("AWStats, German, months without traffic, entities")
