@@ -284,8 +284,9 @@ void StatisticsFormatsTest::damagedPages_data()
     QTest::newRow("AWStats, reported month not in the table")
         << AwstatsPage("2026-05", {"Jan 2026|0", "Feb 2026|0"}) << "AWStats";
     QTest::newRow("AWStats, no reported month") << AwstatsPage("2026", {"Jan 2026|0"}) << "AWStats";
-    QTest::newRow("AWStats, size beyond a float")
-        << AwstatsPage("2026-01", {"Jan 2026|999999999999999 TB"}) << "AWStats";
+    // Sixteen digits are more than a double holds exactly; no page writes them.
+    QTest::newRow("AWStats, size of sixteen digits")
+        << AwstatsPage("2026-01", {"Jan 2026|1234567890123456 TB"}) << "AWStats";
 }
 
 void StatisticsFormatsTest::damagedPages()
