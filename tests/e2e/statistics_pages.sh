@@ -83,11 +83,11 @@ check_page() {
     sleep 1
     [ "$(top_windows "$app" | wc -l)" -eq 1 ] || { echo "$name: the warning stayed"; return 1; }
     import -window root "$work/$name-chart.png"
-    # The chart, not the red notice, fills the pane: the pane's pixels changed after the check.
+    # The chart, not the red notice, fills its pane (about 280 x 320 pixels): the screen
+    # before the check and after the warning differ in far more pixels than the status line.
     local changed
-    changed=$(compare -metric AE -crop 300x330+10+30 "$work/$name-before.png" \
-        "$work/$name-chart.png" null: 2>&1 || true)
-    [ "${changed%% *}" -gt 5000 ] 2>/dev/null \
+    changed=$(compare -metric AE "$work/$name-before.png" "$work/$name-chart.png" null: 2>&1 || true)
+    [ "${changed%%[!0-9]*}" -gt 20000 ] 2>/dev/null \
         || { echo "$name: the chart pane did not change ($changed pixels)"; return 1; }
     kill "$app" "$server"
     wait "$app" "$server" 2>/dev/null || true
