@@ -86,8 +86,9 @@ check_page() {
     # The chart, not the red notice, fills its pane (about 280 x 320 pixels): the screen
     # before the check and after the warning differ in far more pixels than the status line.
     local changed
-    changed=$(compare -metric AE "$work/$name-before.png" "$work/$name-chart.png" null: 2>&1 || true)
-    [ "${changed%%[!0-9]*}" -gt 20000 ] 2>/dev/null \
+    changed=$(compare -metric AE "$work/$name-before.png" "$work/$name-chart.png" null: 2>&1 \
+        | awk '{ printf "%d", $1 }' || true)
+    [ "${changed:-0}" -gt 20000 ] \
         || { echo "$name: the chart pane did not change ($changed pixels)"; return 1; }
     kill "$app" "$server"
     wait "$app" "$server" 2>/dev/null || true
