@@ -1595,6 +1595,9 @@ void QuorvaneCheckTest::helpAndVersion()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: quorvane-check")));
     QVERIFY(run.out.contains(QStringLiteral("--password-file")));
+    // -H takes a whole address as the window's field does.
+    QVERIFY(
+        run.out.contains(QStringLiteral("Adresse der Statistikseite mit http:// oder https://")));
     // One version text for both programs, with the about dialog's "V1.0c".
     for (const QString& option : {QStringLiteral("-V"), QStringLiteral("--version")}) {
         run = Run({option});
