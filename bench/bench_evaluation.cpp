@@ -1,10 +1,12 @@
 // The page evaluation against the floor of a single memchr pass over the same UTF-16 buffer;
 // scrambling round trips and placeholder formatting beside it.
+#include "core/evaluation/formats/format_list.h"
 #include "core/evaluation/page_decoding.h"
 #include "core/evaluation/page_evaluation.h"
 #include "core/evaluation/page_evaluation_reference.h"
 #include "core/settings/scramble.h"
 #include "core/text/placeholders.h"
+#include "generated_pages.h"
 #include "statistics_page.h"
 
 #include <benchmark/benchmark.h>
@@ -120,6 +122,40 @@ void BM_EvaluateBytes(benchmark::State& state)
         = total / double(state.iterations()) / MemchrSeconds(Page(state.range(0)));
 }
 
+// Each format through the reading the query calls, on the UTF-8 body the transfer hands
+// over: recognising the page, then its months. ms_per_MB compares the formats' time per MB.
+void ReadFormat(benchmark::State& state, const QByteArray& bytes)
+{
+    const PageBody body = ReceivedPageBody(bytes, "text/html; charset=utf-8");
+    if (!ReadStatisticsPage(body).evaluation)
+        qFatal("generated page is not evaluable");
+    const double start = CpuSeconds();
+    for (auto _ : state) {
+        auto result = ReadStatisticsPage(body);
+        benchmark::DoNotOptimize(result);
+    }
+    const double total = CpuSeconds() - start;
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["ms_per_MB"]
+        = total / double(state.iterations()) * 1e3 / (double(bytes.size()) / 1e6);
+}
+
+void BM_Format_Original(benchmark::State& state)
+{
+    ReadFormat(state, Page(state.range(0)).toUtf8());
+}
+
+void BM_Format_Webalizer(benchmark::State& state)
+{
+    ReadFormat(state, WebalizerBenchPage(state.range(0)));
+}
+
+void BM_Format_AWStats(benchmark::State& state)
+{
+    ReadFormat(state, AwstatsBenchPage(state.range(0)));
+}
+
 constexpr qsizetype kMaxMonths = 32767;
 
 void BM_Memchr_32767Months(benchmark::State& state)
@@ -178,6 +214,9 @@ BENCHMARK(BM_Memchr)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_Evaluate)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_EvaluateReference)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
 BENCHMARK(BM_EvaluateBytes)->RangeMultiplier(32)->Range(1 << 10, 32 << 20);
+BENCHMARK(BM_Format_Original)->Arg(32 << 10)->Arg(1 << 20);
+BENCHMARK(BM_Format_Webalizer)->Arg(32 << 10)->Arg(1 << 20);
+BENCHMARK(BM_Format_AWStats)->Arg(32 << 10)->Arg(1 << 20);
 BENCHMARK(BM_Memchr_32767Months);
 BENCHMARK(BM_Evaluate_32767Months);
 BENCHMARK(BM_EvaluateReference_32767Months);

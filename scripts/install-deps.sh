@@ -24,12 +24,13 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # for the headless check: promtool (prometheus) reads its metrics, icinga2 and
 # systemd-analyze (systemd) verify the README's examples, man-db's man shows the man pages; a
 # real keyring (gnome-keyring-daemon on the test's own dbus-run-session bus) and secret-tool to
-# read back what the program stored there; python3 runs the check of the layers. No recommends
-# needed.
+# read back what the program stored there; python3 runs the check of the layers; Debian's
+# webalizer and awstats write the statistics pages the format tests read (from an access log of
+# the test's own). No recommends needed.
 test_packages=(python3 openssl xvfb xauth x11-utils libgl1-mesa-dri openbox trayer xdotool weston
     imagemagick clang libclang-rt-14-dev libbenchmark-dev curl time groff-base dbus-daemon
     at-spi2-core python3-pyatspi appstream desktop-file-utils python3-gi fonts-dejavu-core
-    prometheus icinga2 systemd man-db gnome-keyring libsecret-tools)
+    prometheus icinga2 systemd man-db gnome-keyring libsecret-tools webalizer awstats)
 # debhelper builds the packages, lintian checks them.
 deb_packages=(debhelper lintian)
 [ "${1:-}" = --deb ] || deb_packages=()

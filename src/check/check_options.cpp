@@ -1,5 +1,7 @@
 #include "check/check_options.h"
 
+#include "net/statistics_address.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -276,6 +278,8 @@ ParsedCheckOptions ParseCheckOptions(const QStringList& arguments)
     else if (!options.passwordFile.isEmpty() && !options.SettingsFromOptions())
         parsed.error = QStringLiteral("--password-file gilt nur zusammen mit -H, -l und --limit; "
                                       "sonst steht das Passwort in der INI-Datei.");
+    else if (options.domain && !DomainFieldProblem(*options.domain).isEmpty())
+        parsed.error = QStringLiteral("-H/--domain: ") + DomainFieldProblem(*options.domain);
     return parsed;
 }
 
@@ -309,7 +313,11 @@ QString CheckHelpText()
         "                           Programm selbst, -v sagt, welche und warum; das\n"
         "                           Passwort aus ihr oder dem Schlüsselbund der Sitzung)\n"
         "  --ini DATEI              eine andere Quorvane.INI\n"
-        "  -H, --domain DOMAIN      Domain-Name (mit -l und --limit statt einer INI-Datei)\n"
+        "  -H, --domain DOMAIN      Domain-Name (mit -l und --limit statt einer INI-Datei):\n"
+        "                           example.org liest /logs/traffic.html; oder die ganze\n"
+        "                           Adresse der Statistikseite mit http:// oder https://,\n"
+        "                           Pfad und Abfrage, ohne Benutzername und ohne #Anker,\n"
+        "                           wie im Feld Domain-Name (auch in der INI-Datei)\n"
         "  -l, --login LOGIN        Login\n"
         "      --limit MB           Traffic-Limit in MB\n"
         "      --password-file DATEI  Passwort aus der ersten Zeile dieser Datei, die nur ihr\n"

@@ -4,6 +4,7 @@
 #include "core/program/product.h"
 #include "core/settings/settings_keys.h"
 #include "core/window/control_indices.h"
+#include "net/statistics_address.h"
 #include "platform/ini_choice.h"
 #include "platform/private_file.h"
 
@@ -113,6 +114,10 @@ LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile
         }
         loaded.error = QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.")
                            .arg(files.join(QStringLiteral(" und ")));
+        return loaded;
+    }
+    if (const QString problem = DomainFieldProblem(settings.domain); !problem.isEmpty()) {
+        loaded.error = QStringLiteral("Der Domain-Name in %1: %2").arg(iniFile, problem);
         return loaded;
     }
     if (!settings.password.isEmpty())

@@ -50,20 +50,83 @@ bool IsHostCharacter(QChar c)
         || c == QLatin1Char('_') || c == QLatin1Char(':');
 }
 
+// "name://" at the start, as an address writes its scheme; empty when there is none.
+QString SchemeOf(const QString& text)
+{
+    const qsizetype separator = text.indexOf(QStringLiteral("://"));
+    if (separator <= 0)
+        return QString();
+    for (qsizetype i = 0; i < separator; ++i) {
+        const QChar c = text[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!letter
+            && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.')))
+            return QString();
+    }
+    return text.left(separator).toLower();
+}
+
+// The field split into scheme, host part and the rest (path and query, empty when the field
+// names a host only).
+struct FieldParts
+{
+    QString scheme = QStringLiteral("http");
+    QString authority;
+    QString rest;
+};
+
+FieldParts SplitField(const QString& field)
+{
+    FieldParts parts;
+    QString text = field;
+    const QString scheme = SchemeOf(field);
+    if (scheme == u"http" || scheme == u"https") {
+        parts.scheme = scheme;
+        text = field.mid(scheme.size() + 3);
+        qsizetype end = text.size();
+        for (const QChar stop : {u'/', u'?', u'#'}) {
+            const qsizetype at = text.indexOf(stop);
+            if (at >= 0 && at < end)
+                end = at;
+        }
+        parts.authority = text.left(end);
+        parts.rest = text.mid(end);
+    } else {
+        parts.authority = text;
+    }
+    return parts;
+}
+
 } // namespace
+
+QString DomainFieldProblem(const QString& domainField)
+{
+    const QString scheme = SchemeOf(domainField);
+    if (scheme.isEmpty())
+        return QString();
+    if (scheme != u"http" && scheme != u"https")
+        return QStringLiteral("Die Adresse beginnt mit „%1://“. Quorvane ruft nur Adressen mit "
+                              "http:// oder https:// ab.")
+            .arg(domainField.left(scheme.size()));
+    const FieldParts parts = SplitField(domainField);
+    if (parts.authority.contains(u'@'))
+        return QStringLiteral("Die Adresse enthält einen Benutzernamen (vor dem „@“). Login und "
+                              "Passwort gehören in ihre eigenen Felder; bitte tragen Sie die "
+                              "Adresse ohne sie ein.");
+    if (parts.rest.contains(u'#'))
+        return QStringLiteral("Die Adresse enthält einen Anker (ab dem „#“). Bitte tragen Sie "
+                              "die Adresse ohne ihn ein.");
+    return QString();
+}
 
 QUrl StatisticsAddress(const QString& domainField, const QString& login, const QString& password)
 {
+    if (!DomainFieldProblem(domainField).isEmpty())
+        return QUrl();
     // "https://" chooses HTTPS, "http://" says what a bare host means anyway.
-    QString scheme = QStringLiteral("http");
-    QString domain = domainField;
-    for (const QString& prefix : {QStringLiteral("https://"), QStringLiteral("http://")}) {
-        if (domain.startsWith(prefix, Qt::CaseInsensitive)) {
-            scheme = prefix.chopped(3);
-            domain = domain.mid(prefix.size());
-            break;
-        }
-    }
+    const FieldParts parts = SplitField(domainField);
+    const QString& scheme = parts.scheme;
+    const QString& domain = parts.authority;
 
     QString host;
     int port = -1;
@@ -80,7 +143,15 @@ QUrl StatisticsAddress(const QString& domainField, const QString& login, const Q
     if (url.host().isEmpty() || !url.isValid())
         return QUrl();
     url.setPort(port);
-    url.setPath(QStringLiteral("/logs/traffic.html"));
+    if (parts.rest.isEmpty()) {
+        url.setPath(QStringLiteral("/logs/traffic.html"));
+    } else {
+        const qsizetype question = parts.rest.indexOf(u'?');
+        const QString path = question < 0 ? parts.rest : parts.rest.left(question);
+        url.setPath(path.isEmpty() ? QStringLiteral("/") : path, QUrl::TolerantMode);
+        if (question >= 0)
+            url.setQuery(parts.rest.mid(question + 1), QUrl::TolerantMode);
+    }
     url.setUserName(login, QUrl::DecodedMode);
     url.setPassword(password, QUrl::DecodedMode);
     return url.isValid() ? url : QUrl();

@@ -1,6 +1,6 @@
 #include "net/traffic_query.h"
 
-#include "core/evaluation/page_evaluation.h"
+#include "core/evaluation/formats/format_list.h"
 #include "net/http_status_text.h"
 #include "net/statistics_address.h"
 
@@ -30,15 +30,22 @@ QString FailureText(int code, const QString& text)
 }
 
 // Why a complete response is no statistics page.
-QString PageCause(bool emptyPage, int status, const QByteArray& reason, const QString& password)
+QString PageCause(bool emptyPage, int status, const QByteArray& reason, const QString& password,
+    const QString& damagedFormat)
 {
     if (status != 0 && (status < 200 || status > 299))
         return QStringLiteral("Der Server antwortete mit %1.")
             .arg(HttpStatusText(status, reason, password));
     if (emptyPage)
         return QStringLiteral("Der Server hat eine leere Seite geschickt.");
+    if (!damagedFormat.isEmpty())
+        return QStringLiteral("Die Seite ist eine Statistikseite von %1, aber ihre Tabelle der "
+                              "Monate ist unvollständig oder beschädigt.")
+            .arg(damagedFormat);
     return QStringLiteral("Die Seite enthält keine Web-Statistik (die Kennung "
-                          "„traffic-auswertung“ oder die Tabelle der Monate fehlt).");
+                          "„traffic-auswertung“ oder die Tabelle der Monate fehlt). "
+                          "Versuchte Formate: %1.")
+        .arg(FormatsTried());
 }
 
 } // namespace
@@ -165,7 +172,8 @@ void TrafficQuery::EvaluateTrafficPage(const PageBody& page, bool complete)
         CancelTransfer();
 
     TrafficOutcome outcome;
-    if (const std::optional<PageEvaluation> evaluation = EvaluatePageBody(page)) {
+    const FormatReading reading = ReadStatisticsPage(page);
+    if (const std::optional<PageEvaluation>& evaluation = reading.evaluation) {
         outcome.evaluated = true;
         outcome.rows = evaluation->rows;
         outcome.currentTraffic = evaluation->currentTraffic;
@@ -174,7 +182,7 @@ void TrafficQuery::EvaluateTrafficPage(const PageBody& page, bool complete)
         // the status words; our own words around it stay as they are.
         if (complete)
             outcome.failureCause = PageCause(page.Size() == 0, Transfer().HttpStatus(),
-                Transfer().HttpReason(), m_request.password);
+                Transfer().HttpReason(), m_request.password, reading.damagedFormat);
         else
             outcome.failureCause = m_failureCause.isEmpty() ? page.text : m_failureCause;
     }

@@ -8,6 +8,7 @@
 #include "support/keyring_session.h"
 #include "support/loopback_http_proxy.h"
 #include "support/loopback_http_server.h"
+#include "support/statistics_tools.h"
 #include "support/test_files.h"
 #include "support/version_line.h"
 
@@ -22,6 +23,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <sys/stat.h>
 
@@ -239,6 +241,11 @@ private Q_SLOTS:
     void ownWordsAreNeverMasked_data();
     void ownWordsAreNeverMasked();
     void jsonReadsBack();
+    void generatedPagesAtTheirAddress_data();
+    void generatedPagesAtTheirAddress();
+    void refusedAddresses_data();
+    void refusedAddresses();
+    void verboseNamesTheFormatsTried();
     void prometheusReadsBack();
     void hostileLabelsReachNoConsumer_data();
     void hostileLabelsReachNoConsumer();
@@ -618,6 +625,130 @@ void QuorvaneCheckTest::jsonReadsBack()
 
 // In base units, as Prometheus names them: 1 MB is 1,000,000 bytes, as everywhere in the
 // program and its README (MiB is the binary unit).
+void QuorvaneCheckTest::generatedPagesAtTheirAddress_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("months");
+
+    QTest::newRow("Webalizer") << "webalizer" << QByteArray("/webalizer/") << "Feb 2020" << 4;
+    QTest::newRow("AWStats, German")
+        << "awstats-de" << QByteArray("/awstats/awstats.pl?config=www.example.org") << "Feb 2020"
+        << 2;
+    QTest::newRow("AWStats, English")
+        << "awstats-en" << QByteArray("/stats/awstats.en.html") << "Feb 2020" << 2;
+}
+
+void QuorvaneCheckTest::generatedPagesAtTheirAddress()
+{
+    QFETCH(QString, tool);
+    QFETCH(QByteArray, target);
+    QFETCH(QString, label);
+    QFETCH(int, months);
+    if (WebalizerProgram().isEmpty() || AwstatsProgram().isEmpty())
+        QSKIP("webalizer or awstats is not installed (scripts/install-deps.sh brings them)");
+    QTemporaryDir toolDir;
+    QVERIFY(!WriteAccessLog(toolDir.path()).isEmpty());
+    QString error;
+    const QString page = tool == u"webalizer"
+        ? RunWebalizer(toolDir.path(), &error)
+        : RunAwstats(toolDir.path(), tool.mid(8), 2020, 2, &error);
+    QVERIFY2(!page.isEmpty(), qPrintable(error));
+    const QByteArray path
+        = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+    m_server->SetReply(path, CannedReply::Page(FileBytes(page)));
+
+    // February 2020 as logged; the tools round to whole kB (Webalizer) or to two decimals of
+    // the unit (AWStats: "2x.xx MB").
+    const double logged = double(LoggedMonths().constLast().bytes) / 1e6;
+    const double tolerance = tool == u"webalizer" ? 0.001 : 0.0053 * 1.048576 + 0.001;
+    // A limit the month exceeds by a few per cent of its 90 %.
+    const QString limit = QString::number(std::round(logged / 0.93));
+    const QString address = "http://" + m_server->Authority() + QString::fromLatin1(target);
+
+    CheckRun run = Run(Options(limit, address));
+    QCOMPARE(run.exitCode, 1);
+    static const QRegularExpression line(QStringLiteral(
+        R"(^QUORVANE WARNING - (.+): ([0-9.]+) MB of (\d+) MB \(([0-9.]+) %\) \| traffic=([0-9.]+)MB;([0-9.]+);(\d+);0 limit=(\d+)MB forecast=([0-9.]+)MB;;;0\n$)"));
+    const QRegularExpressionMatch match = line.match(run.out);
+    QVERIFY2(match.hasMatch(), qPrintable(run.out + run.err));
+    QCOMPARE(match.captured(1), label);
+    QVERIFY2(std::abs(match.captured(2).toDouble() - logged) <= tolerance, qPrintable(run.out));
+    QCOMPARE(match.captured(5), match.captured(2));
+    QCOMPARE(match.captured(7), limit);
+    QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    // The address as written, with its query, and the credentials went to it.
+    const ReceivedRequest request = m_server->Requests().constLast();
+    QCOMPARE(request.target, target);
+    QCOMPARE(request.BasicCredentials(), std::make_optional(std::make_pair(kLogin, kPassword)));
+
+    run = Run(Options(limit, address) << QStringLiteral("--json"));
+    QCOMPARE(run.exitCode, 1);
+    refusal = StrictRefusal(QStringLiteral("json"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonArray read = object.value("months").toArray();
+    QCOMPARE(read.size(), months);
+    QCOMPARE(read.last().toObject().value("label").toString(), label);
+    QCOMPARE(
+        object.value("current").toDouble(), read.last().toObject().value("megabytes").toDouble());
+    QCOMPARE(object.value("state").toString(), QStringLiteral("WARNING"));
+    // Oldest first, whatever order the page lists them in.
+    QCOMPARE(read.first().toObject().value("label").toString(),
+        months == 4 ? QStringLiteral("Nov 2019") : QStringLiteral("Jan 2020"));
+}
+
+void QuorvaneCheckTest::refusedAddresses_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("user part") << "https://kunde:geheim@127.0.0.1/stats/"
+                               << "Benutzernamen";
+    QTest::newRow("fragment") << "http://127.0.0.1/stats/#monat"
+                              << "Anker";
+    QTest::newRow("other scheme") << "ftp://127.0.0.1/stats/"
+                                  << "„ftp://“";
+}
+
+void QuorvaneCheckTest::refusedAddresses()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, message);
+    const CheckRun run = Run(Options(QStringLiteral("1300"), domain));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE UNKNOWN - ")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(message), qPrintable(run.out));
+    QVERIFY(!run.out.contains(QStringLiteral("geheim")));
+    QVERIFY(m_server->Requests().isEmpty());
+
+    // The same text in the INI.
+    const QString ini = m_dir.filePath(QStringLiteral("refused.ini"));
+    QFile::remove(ini);
+    const QStringList values {domain, QStringLiteral("1300"), kLogin, kPassword};
+    for (int i = 0; i < values.size(); ++i)
+        WriteIniValue(kIniSection, QString::number(i), ScrambleText(values[i], true), ini);
+    const CheckRun fromIni = Run({QStringLiteral("--ini"), ini});
+    QCOMPARE(fromIni.exitCode, 3);
+    QVERIFY2(fromIni.out.contains(message), qPrintable(fromIni.out));
+    QVERIFY(m_server->Requests().isEmpty());
+}
+
+void QuorvaneCheckTest::verboseNamesTheFormatsTried()
+{
+    m_server->SetReply(kPath, CannedReply::Page(TestDataFile(QStringLiteral("login_page.html"))));
+    const CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("-v"));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.contains(QStringLiteral("Auswertung: Die Seite enthält keine Web-Statistik")),
+        qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("Versuchte Formate: Traffic-Auswertung, Webalizer, "
+                                             "AWStats.")),
+        qPrintable(run.out));
+}
+
 void QuorvaneCheckTest::prometheusReadsBack()
 {
     CheckRun run = Run(Options(QStringLiteral("1300")) << QStringLiteral("--prometheus"));
@@ -1464,6 +1595,9 @@ void QuorvaneCheckTest::helpAndVersion()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: quorvane-check")));
     QVERIFY(run.out.contains(QStringLiteral("--password-file")));
+    // -H takes a whole address as the window's field does.
+    QVERIFY(
+        run.out.contains(QStringLiteral("Adresse der Statistikseite mit http:// oder https://")));
     // One version text for both programs, with the about dialog's "V1.0c".
     for (const QString& option : {QStringLiteral("-V"), QStringLiteral("--version")}) {
         run = Run({option});

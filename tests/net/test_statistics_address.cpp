@@ -11,6 +11,10 @@ private Q_SLOTS:
     void credentialsKeepEveryCharacter();
     void invalidDomains_data();
     void invalidDomains();
+    void wholeAddresses_data();
+    void wholeAddresses();
+    void refusedAddresses_data();
+    void refusedAddresses();
 };
 
 void StatisticsAddressTest::validHosts_data()
@@ -111,7 +115,6 @@ void StatisticsAddressTest::invalidDomains_data()
     QTest::newRow("query") << "www.beispiel.de?x";
     QTest::newRow("other scheme") << "ftp://www.beispiel.de";
     QTest::newRow("scheme only") << "https://";
-    QTest::newRow("scheme and path") << "https://www.beispiel.de/logs";
     QTest::newRow("scheme twice") << "https://http://www.beispiel.de";
     QTest::newRow("port not a number") << "www.beispiel.de:http";
     QTest::newRow("port out of range") << "www.beispiel.de:65536";
@@ -127,6 +130,75 @@ void StatisticsAddressTest::invalidDomains()
 {
     QFETCH(QString, domain);
     QVERIFY(!StatisticsAddress(domain, "login", "pass").isValid());
+}
+
+void StatisticsAddressTest::wholeAddresses_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("address"); // without the credentials
+
+    QTest::newRow("Webalizer folder") << "https://www.beispiel.de/stats/"
+                                      << "https://www.beispiel.de/stats/";
+    QTest::newRow("AWStats with query, port")
+        << "http://127.0.0.1:8080/awstats/awstats.pl?config=www.beispiel.de"
+        << "http://127.0.0.1:8080/awstats/awstats.pl?config=www.beispiel.de";
+    QTest::newRow("scheme and host in capitals") << "HTTPS://WWW.Beispiel.DE/plesk-stat/webstat/"
+                                                 << "https://www.beispiel.de/plesk-stat/webstat/";
+    QTest::newRow("query without path") << "https://www.beispiel.de?config=x"
+                                        << "https://www.beispiel.de/?config=x";
+    QTest::newRow("the root") << "https://www.beispiel.de/"
+                              << "https://www.beispiel.de/";
+    QTest::newRow("ipv6") << "https://[::1]:81/webalizer/index.html"
+                          << "https://[::1]:81/webalizer/index.html";
+    // Without a path the address is built as ever.
+    QTest::newRow("host only") << "https://www.beispiel.de:8443"
+                               << "https://www.beispiel.de:8443/logs/traffic.html";
+}
+
+void StatisticsAddressTest::wholeAddresses()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, address);
+
+    QVERIFY(DomainFieldProblem(domain).isEmpty());
+    const QUrl url = StatisticsAddress(domain, "ich@beispiel.de", "a:b#c");
+    QVERIFY(url.isValid());
+    QCOMPARE(url.toString(QUrl::RemoveUserInfo), address);
+    QCOMPARE(url.userName(QUrl::FullyDecoded), QString("ich@beispiel.de"));
+    QCOMPARE(url.password(QUrl::FullyDecoded), QString("a:b#c"));
+    QVERIFY(!url.hasFragment());
+}
+
+void StatisticsAddressTest::refusedAddresses_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("word"); // in the message
+
+    QTest::newRow("user and password") << "https://kunde:geheim@www.beispiel.de/stats/"
+                                       << "Benutzernamen";
+    QTest::newRow("user only") << "http://kunde@www.beispiel.de"
+                               << "Benutzernamen";
+    QTest::newRow("fragment") << "https://www.beispiel.de/stats/#monat"
+                              << "Anker";
+    QTest::newRow("fragment after the query") << "https://www.beispiel.de/a?b=c#d"
+                                              << "Anker";
+    QTest::newRow("ftp") << "ftp://www.beispiel.de/stats/"
+                         << "ftp://";
+    QTest::newRow("file") << "FILE:///etc/passwd"
+                          << "FILE://";
+}
+
+void StatisticsAddressTest::refusedAddresses()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, word);
+
+    const QString problem = DomainFieldProblem(domain);
+    QVERIFY2(problem.contains(word), qPrintable(problem));
+    QVERIFY(!problem.contains("geheim"));
+    QVERIFY(!StatisticsAddress(domain, "login", "pass").isValid());
+    // A host as ever is never refused here, whatever the transfer makes of it later.
+    QVERIFY(DomainFieldProblem("www.beispiel.de:8080").isEmpty());
 }
 
 QUORVANE_TEST_MAIN(StatisticsAddressTest, QCoreApplication)

@@ -36,7 +36,11 @@ int main(int argc, char** argv)
         QStringLiteral("1300"));
     const QCommandLineOption portOption(QStringLiteral("port"),
         QStringLiteral("Port (Vorgabe: ein freier)"), QStringLiteral("port"), QStringLiteral("0"));
-    parser.addOptions({pageOption, iniOption, limitOption, portOption});
+    const QCommandLineOption pathOption(QStringLiteral("path"),
+        QStringLiteral("Adresse der Seite auf dem Server, mit Abfrage (Vorgabe "
+                       "/logs/traffic.html; sonst steht die ganze Adresse im Domain-Namen)"),
+        QStringLiteral("pfad"), QStringLiteral("/logs/traffic.html"));
+    parser.addOptions({pageOption, iniOption, limitOption, portOption, pathOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -48,7 +52,10 @@ int main(int argc, char** argv)
 
     LoopbackHttpServer server;
     server.RequireCredentials(QString::fromUtf8(kLogin), QString::fromUtf8(kPassword));
-    server.SetReply("/logs/traffic.html", CannedReply::Page(pageFile.readAll()));
+    const QString target = parser.value(pathOption);
+    const bool ownPath = target != QLatin1String("/logs/traffic.html");
+    server.SetReply(
+        target.section(QLatin1Char('?'), 0, 0).toUtf8(), CannedReply::Page(pageFile.readAll()));
     if (!server.Listen(QHostAddress::LocalHost, quint16(parser.value(portOption).toUInt()))) {
         err << "Der Server kann nicht gestartet werden.\n";
         return 2;
@@ -57,7 +64,9 @@ int main(int argc, char** argv)
     if (parser.isSet(iniOption)) {
         const QString ini = parser.value(iniOption);
         const QString common = QStringLiteral("common");
-        WriteIniValue(common, QStringLiteral("0"), ScrambleText(server.Authority(), true), ini);
+        const QString domain = ownPath ? QStringLiteral("http://") + server.Authority() + target
+                                       : server.Authority();
+        WriteIniValue(common, QStringLiteral("0"), ScrambleText(domain, true), ini);
         WriteIniValue(
             common, QStringLiteral("1"), ScrambleText(parser.value(limitOption), true), ini);
         WriteIniValue(
@@ -67,7 +76,7 @@ int main(int argc, char** argv)
     }
 
     QTextStream out(stdout);
-    out << "http://" << server.Authority() << "/logs/traffic.html" << Qt::endl;
+    out << "http://" << server.Authority() << target << Qt::endl;
     out << "Login: " << kLogin << "  Passwort: " << kPassword << Qt::endl;
     // One line per request, so that a script driving the program can tell that a check came,
     // and whether it brought the demo credentials.

@@ -315,6 +315,38 @@ private Q_SLOTS:
             false);
     }
 
+    // A whole address is stored as typed; one that would carry credentials of its own, a
+    // fragment or another scheme is refused with a message and leaves the INI as it was.
+    void domainFieldTakesAWholeAddress()
+    {
+        Run run;
+        QVERIFY(run.form->PropTB(DomainField)->toolTip().contains(QStringLiteral("https://")));
+        const QString address
+            = QStringLiteral("https://www.example.org/awstats/awstats.pl?config=www.example.org");
+        run.form->PropTB(DomainField)->setText(address);
+        run.form->PropTB_Validate(DomainField);
+        QCOMPARE(ScrambleText(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(),
+                                  IniPath()),
+                     false),
+            address);
+        QVERIFY(run.prompts.Messages().isEmpty());
+
+        for (const QString& refused : {QStringLiteral("https://kunde:pw@www.example.org/stats/"),
+                 QStringLiteral("https://www.example.org/stats/#mai"),
+                 QStringLiteral("ftp://www.example.org/stats/")}) {
+            run.form->PropTB(DomainField)->setText(refused);
+            run.form->PropTB_Validate(DomainField);
+            QCOMPARE(run.prompts.Messages().size(), 1);
+            QCOMPARE(run.prompts.Messages()[0].icon, Prompts::Icon::Critical);
+            QVERIFY(run.prompts.Messages()[0].text.startsWith(QStringLiteral("Die Adresse ")));
+            run.prompts.shown.clear();
+            QCOMPARE(ScrambleText(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"),
+                                      QString(), IniPath()),
+                         false),
+                address);
+        }
+    }
+
     void credentialsEnableTheCheckButtonWhenTheThirdIsLeft()
     {
         Run run;

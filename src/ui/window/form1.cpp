@@ -170,6 +170,11 @@ void Form1::CreateControls()
     m_captions[DomainField]
         = CaptionField(m_frame2, QStringLiteral("Domain-Name"), TwipsRect(180, 360, 1515, 315));
     m_propTB[DomainField] = Child<QLineEdit>(m_frame2, TwipsRect(1680, 360, 1515, 315));
+    m_propTB[DomainField]->setToolTip(QStringLiteral(
+        "Der Domain-Name Ihrer Website (www.example.org): Quorvane liest dann die Seite "
+        "/logs/traffic.html.\nOder die ganze Adresse Ihrer Statistikseite mit http:// oder "
+        "https:// (https://www.example.org/awstats/awstats.pl?config=www.example.org), auch "
+        "von Webalizer oder AWStats."));
     m_captions[LoginField]
         = CaptionField(m_frame2, QStringLiteral("Login"), TwipsRect(180, 720, 1515, 315));
     m_propTB[LoginField] = Child<QLineEdit>(m_frame2, TwipsRect(1680, 720, 1515, 315));

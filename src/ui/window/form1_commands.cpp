@@ -7,6 +7,7 @@
 #include "core/settings/settings_store.h"
 #include "core/window/control_indices.h"
 #include "core/window/program_state.h"
+#include "net/statistics_address.h"
 #include "net/traffic_query.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/desktop_presence.h"
@@ -78,6 +79,15 @@ void Form1::PropTB_Validate(FieldIndex index)
         // Into the keyring, or the INI where there is none; it says so itself when it fails.
         m_password->PasswordValidated();
     } else {
+        // An address that would hand the credentials to the wrong place stays unstored.
+        if (index == DomainField) {
+            const QString problem = DomainFieldProblem(m_propTB[DomainField]->text());
+            if (!problem.isEmpty()) {
+                m_prompts.Message(problem, Prompts::Icon::Critical);
+                Btn(CheckButton)->setEnabled(CredentialsComplete());
+                return;
+            }
+        }
         // The specified silence would lose what was typed without a word at the next start.
         if (!StoreField(
                 index, m_propTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
