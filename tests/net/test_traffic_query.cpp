@@ -13,6 +13,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <curl/curl.h>
 
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void cancelWhileReadingStopsSilently();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
+    void systemProxyLeavesLoopbackAlone();
     void unconfirmedProxyIsNotUsed_data();
     void unconfirmedProxyIsNotUsed();
     void sameHostRedirectKeepsCredentials();
@@ -528,6 +530,20 @@ void TrafficQueryTest::untickedProxyIsBypassed()
     QVERIFY(proxy.Listen());
     m_run->state.ProxyHost = "127.0.0.1";
     m_run->state.ProxyPortNumber = proxy.Port();
+    m_run->window.useProxy = false;
+    QVERIFY(m_run->RunQuery());
+
+    QVERIFY(proxy.Forwarded().isEmpty());
+    QCOMPARE(m_run->window.fills.size(), 1);
+}
+
+// The system's proxy is not asked for a loopback host: the request goes straight to it.
+void TrafficQueryTest::systemProxyLeavesLoopbackAlone()
+{
+    LoopbackHttpProxy proxy;
+    QVERIFY(proxy.Listen());
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.Port()));
+    const auto restore = qScopeGuard([] { qunsetenv("http_proxy"); });
     m_run->window.useProxy = false;
     QVERIFY(m_run->RunQuery());
 
