@@ -3,6 +3,7 @@
 #include "core/program/product.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,8 +37,11 @@ void PaintSteps(QPainter& p, const QRectF& area, const QColor& fill)
 
 QIcon ProgramIcon()
 {
-    // One drawing for every size (the window, the tray, the desktop's icon theme), rendered by
-    // the build into the sizes asked for.
+    // One drawing for every size: the window, the tray and the desktop's icon theme. Where Qt
+    // SVG is missing the build renders it into PNGs of the usual sizes instead.
+    const QString drawing = QStringLiteral(":/icons/quorvane.svg");
+    if (QFile::exists(drawing))
+        return QIcon(drawing);
     QIcon icon;
     const QDir rendered(QStringLiteral(":/icons"));
     for (const QString& name : rendered.entryList(QDir::Files))

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QSize>
 
-// Quorvane's own pictures: the program icon (its drawing rendered into the resources) and the
+// Quorvane's own pictures: the program icon (a scalable drawing in the resources) and the
 // banners, drawn in code for a size in logical pixels at the screen's device pixel ratio.
 QIcon ProgramIcon();
 // The maker's banner (wide strip with the maker's name).
