@@ -27,13 +27,16 @@ done
 for tool in curl python3; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
-if ! "$check_curl" --version >/dev/null 2>&1; then
+# It prints its version and ends with 3 (UNKNOWN); without it, or without a library it needs,
+# it prints nothing.
+check_curl_works() { [[ $("$check_curl" --version 2>/dev/null || true) == check_curl* ]]; }
+if ! check_curl_works; then
     echo "installing check_curl (monitoring-plugins-standard, liburiparser1)" >&2
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     "${as_root[@]}" apt-get install -y --no-install-recommends monitoring-plugins-standard \
         liburiparser1 >&2
-    "$check_curl" --version >/dev/null
+    check_curl_works || { echo "check_curl does not run" >&2; exit 1; }
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-check-bench.XXXXXX")
