@@ -1,5 +1,4 @@
 #include "keyring/keyring.h"
-
 #include "keyring/unavailable_keyring.h"
 
 // A build without QtKeychain: the password stays in the INI file, as it always did.

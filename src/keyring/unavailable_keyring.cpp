@@ -4,8 +4,7 @@
 
 UnavailableKeyring::UnavailableKeyring(KeyringAnswer answer)
     : m_answer(std::move(answer))
-{
-}
+{ }
 
 void UnavailableKeyring::Read(const KeyringItem&, QObject* context, Reply reply)
 {
