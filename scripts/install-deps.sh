@@ -17,7 +17,8 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 # compiled objects between builds; clang-format checks the sources' form in ctest.)
 # Screens for the window tests (X, and weston as a headless Wayland compositor), a window
 # manager that frames windows, X tools to look at windows, screenshots, fuzzing and
-# benchmarks (curl and GNU time for bench/check_vs_curl.sh, groff for the man page check);
+# benchmarks (curl for bench/check_vs_peers.sh, GNU time for bench/measure_table.sh, groff for
+# the man page check);
 # openssl makes the test CA and certificates of the HTTPS tests; the accessibility bus with
 # its Python client, the two validators of the desktop metadata, GLib's Python binding for
 # the autostart entries' Exec lines, and DejaVu, the desktop font the caption tests measure with;

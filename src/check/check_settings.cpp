@@ -63,7 +63,8 @@ QString KeyringEntryText(const KeyringItem& item)
 }
 
 // Why an INI without a password gave none, given what the keyring answered.
-QString MissingIniPassword(const QString& iniFile, const KeyringItem& item, KeyringTrouble trouble)
+QString MissingIniPassword(
+    const QString& iniFile, const KeyringItem& item, KeyringTrouble trouble, const QString& detail)
 {
     switch (trouble) {
     case KeyringTrouble::None:
@@ -78,7 +79,7 @@ QString MissingIniPassword(const QString& iniFile, const KeyringItem& item, Keyr
                               "quorvane-check nicht erreicht (%1); in %2 steht keines. Ohne "
                               "Sitzung bitte -H, -l und --limit mit --password-file DATEI oder "
                               "der Umgebungsvariablen QUORVANE_PASSWORD angeben.")
-            .arg(KeyringTroubleText(trouble), iniFile);
+            .arg(KeyringTroubleText(trouble, detail), iniFile);
     }
     return QStringLiteral("In %1 fehlen Domain-Name, Login oder Passwort.").arg(iniFile);
 }
@@ -127,7 +128,7 @@ LoadedCheckSettings FromIni(const QString& iniFile, const QString& sharedIniFile
     const PasswordLoad load = readPassword(iniFile, item);
     settings.password = load.password;
     if (load.password.isEmpty())
-        loaded.error = MissingIniPassword(iniFile, item, load.trouble);
+        loaded.error = MissingIniPassword(iniFile, item, load.trouble, load.troubleDetail);
     else if (load.place == PasswordPlace::Keyring) {
         QString line = KeyringEntryText(item);
         line[0] = line[0].toUpper();

@@ -40,7 +40,7 @@ void PasswordKeeper::Load(const QString& domain, const QString& login)
                 = ChoosePassword(iniPassword, KeyringAnswer::NotFound(), PasswordHome::File);
             m_place = choice.place;
             m_trouble = KeyringTrouble::None;
-            Q_EMIT Loaded({choice.password, choice.place, m_trouble});
+            Q_EMIT Loaded({choice.password, choice.place, m_trouble, {}});
             Finish();
             return;
         }
@@ -50,7 +50,7 @@ void PasswordKeeper::Load(const QString& domain, const QString& login)
                 m_inKeyring = item;
             m_place = choice.place;
             m_trouble = answer.trouble;
-            Q_EMIT Loaded({choice.password, choice.place, answer.trouble});
+            Q_EMIT Loaded({choice.password, choice.place, answer.trouble, answer.detail});
             if (m_access == Access::ReadOnly || choice.move == PasswordMove::None)
                 Finish();
             else if (choice.move == PasswordMove::IntoKeyring)

@@ -18,6 +18,7 @@ struct PasswordLoad
     QString password;
     PasswordPlace place = PasswordPlace::Nowhere; // where it lives as the load found it
     KeyringTrouble trouble = KeyringTrouble::None; // why the keyring could not be read
+    QString troubleDetail; // the keyring's own words, for KeyringTrouble::Failed
 };
 
 // Where a store (or the move that follows a load) left the password.

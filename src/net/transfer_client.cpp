@@ -6,8 +6,9 @@
 #include "net/credential_rule.h"
 #include "net/curl_event_driver.h"
 #include "net/password_mask.h"
+#include "net/proxy_address.h"
+#include "net/system_proxy.h"
 
-#include <QNetworkProxyFactory>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,13 +31,24 @@ QString HostText(const QUrl& url)
         + QString::number(url.port(url.scheme() == "https" ? 443 : 80));
 }
 
-QByteArray ProxyAddress(const QString& scheme, const QString& host, int port)
+// No proxy stands between a program and its own machine, as Qt's lookups on Windows and macOS
+// hold too; so a check of a loopback host asks the system for none. QUrl gives an address in
+// its normal form ("127.0.0.1", "::1").
+bool IsLoopbackHost(const QUrl& url)
 {
-    QUrl proxy;
-    proxy.setScheme(scheme);
-    proxy.setHost(host);
-    proxy.setPort(port);
-    return proxy.toEncoded();
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.constFirst() != QLatin1String("127"))
+        return false;
+    for (const QString& part : parts) {
+        bool number = false;
+        if (part.toUInt(&number) > 255 || !number)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -158,16 +170,8 @@ void TransferClient::ApplyProxy(const QUrl& url)
     QByteArray proxy; // empty: no proxy, whatever the environment says
     if (m_useHttpProxy) {
         proxy = ProxyAddress(QStringLiteral("http"), m_proxyHost, m_proxyPort);
-    } else {
-        const QList<QNetworkProxy> found
-            = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-        if (!found.isEmpty()) {
-            const QNetworkProxy& first = found.constFirst();
-            if (first.type() == QNetworkProxy::HttpProxy)
-                proxy = ProxyAddress(QStringLiteral("http"), first.hostName(), first.port());
-            else if (first.type() == QNetworkProxy::Socks5Proxy)
-                proxy = ProxyAddress(QStringLiteral("socks5h"), first.hostName(), first.port());
-        }
+    } else if (!IsLoopbackHost(url)) {
+        proxy = SystemProxyFor(url);
     }
     curl_easy_setopt(m_easy, CURLOPT_PROXY, proxy.constData());
 }

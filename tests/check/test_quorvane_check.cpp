@@ -259,6 +259,7 @@ private Q_SLOTS:
     void passwordIsRefusedOnTheCommandLine();
     void passwordFromTheKeyring_data();
     void passwordFromTheKeyring();
+    void keyringModuleMissing();
     void storedProxyRuleApplies();
     void historyKeepsEachCheck_data();
     void historyKeepsEachCheck();
@@ -1222,6 +1223,36 @@ void QuorvaneCheckTest::passwordFromTheKeyring()
     }
 }
 
+// The keyring is a module beside the check; a check without it says so where it needs it.
+void QuorvaneCheckTest::keyringModuleMissing()
+{
+#ifndef QUORVANE_KEYRING_CLIENT
+    QSKIP("This build has no keyring support (no QtKeychain)");
+#endif
+    const QString appFolder = m_dir.filePath(QStringLiteral("without-modules"));
+    QVERIFY(QDir().mkpath(appFolder));
+    const QString program = appFolder + QStringLiteral("/quorvane-check");
+    QVERIFY(QFile::copy(kProgram, program));
+    const QString ini = m_dir.filePath(QStringLiteral("Quorvane.INI"));
+    WriteIni(ini, QStringLiteral("1300"));
+    WriteIniValue(kIniSection, QStringLiteral("3"), QString(), ini);
+
+    const CheckRun run = Run({QStringLiteral("--ini"), ini}, HeadlessEnvironment(), program);
+    QVERIFY2(run.exitCode == 3, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("quorvane-check nicht erreicht (Fehler des "
+                                             "Schlüsselbunds: das Modul "))
+            && run.out.contains(QStringLiteral("/quorvane_keyring.so fehlt oder lässt sich "
+                                               "nicht laden)")),
+        qPrintable(run.out));
+
+    // With its password at hand the same copy needs no module.
+    WriteIni(ini, QStringLiteral("1300"));
+    const CheckRun withPassword
+        = Run({QStringLiteral("--ini"), ini}, HeadlessEnvironment(), program);
+    QVERIFY2(withPassword.out.startsWith(QStringLiteral("QUORVANE WARNING")),
+        qPrintable(withPassword.out + withPassword.err));
+}
+
 // As in the window, the stored proxy is used only while "LAN" is ticked too.
 void QuorvaneCheckTest::storedProxyRuleApplies()
 {
@@ -1613,8 +1644,11 @@ void QuorvaneCheckTest::linksNoGuiLibrary()
     ldd.start(QStringLiteral("ldd"), {kProgram});
     QVERIFY(ldd.waitForFinished(30000));
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
-    QVERIFY2(libraries.contains(QStringLiteral("libQt6Network")), qPrintable(libraries));
+    QVERIFY2(libraries.contains(QStringLiteral("libQt6Core")), qPrintable(libraries));
     for (const char* library : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libGL"})
+        QVERIFY2(!libraries.contains(QLatin1String(library)), library);
+    // The keyring and the system's proxy come as modules, when a run needs them.
+    for (const char* library : {"libqt6keychain", "libQt6DBus", "libQt6Network"})
         QVERIFY2(!libraries.contains(QLatin1String(library)), library);
 }
 

@@ -21,6 +21,8 @@ e2e_serve "$demo_server" "$page"
 sed -i '/^3=/d' "$work/app/Quorvane.INI"
 cp "$work/app/Quorvane.INI" "$work/Quorvane.INI.start"
 cp "$check" "$work/app/quorvane-check"
+# The check loads the keyring from its own folder when the INI holds no password.
+cp "$(dirname "$check")/quorvane_keyring.so" "$work/app/"
 export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
 unset http_proxy HTTP_PROXY all_proxy ALL_PROXY
 

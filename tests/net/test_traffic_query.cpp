@@ -10,6 +10,7 @@
 #include "support/test_files.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void largePageLeavesOthersTheirTurns();
     void tickedProxyCarriesTheRequest();
     void untickedProxyIsBypassed();
+    void systemProxyLeavesLoopbackAlone();
     void unconfirmedProxyIsNotUsed_data();
     void unconfirmedProxyIsNotUsed();
     void sameHostRedirectKeepsCredentials();
@@ -442,6 +444,19 @@ void TrafficQueryTest::untickedProxyIsBypassed()
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
     m_run->request.proxy = ConfirmedProxy(false, "127.0.0.1", proxy.Port());
+    QVERIFY(m_run->RunQuery());
+
+    QVERIFY(proxy.Forwarded().isEmpty());
+    QCOMPARE(m_run->Evaluated().size(), 1);
+}
+
+// The system's proxy is not asked for a loopback host: the request goes straight to it.
+void TrafficQueryTest::systemProxyLeavesLoopbackAlone()
+{
+    LoopbackHttpProxy proxy;
+    QVERIFY(proxy.Listen());
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.Port()));
+    const auto restore = qScopeGuard([] { qunsetenv("http_proxy"); });
     QVERIFY(m_run->RunQuery());
 
     QVERIFY(proxy.Forwarded().isEmpty());

@@ -73,6 +73,7 @@ for path in /usr/bin/quorvane /usr/lib/quorvane/quorvane /usr/lib/quorvane/quorv
     expect dist/quorvane_*.deb "$path"
 done
 for path in /usr/bin/quorvane-check /usr/lib/quorvane/quorvane-check \
+    /usr/lib/quorvane/quorvane_keyring.so /usr/lib/quorvane/quorvane_proxy.so \
     /usr/share/man/man1/quorvane-check.1.gz /usr/share/doc/quorvane-check/copyright; do
     expect dist/quorvane-check_*.deb "$path"
 done
