@@ -5,6 +5,7 @@
 #include "platform/local_socket.h"
 
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>

@@ -1,5 +1,6 @@
 #include "core/geometry/placement_rules.h"
 #include "core/settings/settings_store.h"
+#include "core/text/number_text.h"
 #include "support/isolated_home.h"
 #include "ui/window/window_placement.h"
 
@@ -404,5 +405,4 @@ void TestWindowPlacement::withoutPositionsOnlyTheSizeIsKept()
 }
 
 QUORVANE_TEST_MAIN(TestWindowPlacement, QApplication)
-#include "core/text/number_text.h"
 #include "test_window_placement.moc"

@@ -7,6 +7,7 @@
 #include "core/settings/settings_store.h"
 #include "core/window/control_indices.h"
 #include "core/window/program_state.h"
+#include "core/window/prompts.h"
 #include "net/statistics_address.h"
 #include "net/traffic_query.h"
 #include "ui/chart/traffic_chart.h"

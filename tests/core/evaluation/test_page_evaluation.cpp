@@ -1,6 +1,7 @@
 #include "core/evaluation/limit_rule.h"
 #include "core/evaluation/page_decoding.h"
 #include "core/evaluation/page_evaluation.h"
+#include "core/text/number_text.h"
 #include "support/isolated_home.h"
 #include "support/test_files.h"
 
@@ -246,5 +247,4 @@ void PageEvaluationTest::numberText()
 }
 
 QUORVANE_TEST_MAIN(PageEvaluationTest, QCoreApplication)
-#include "core/text/number_text.h"
 #include "test_page_evaluation.moc"

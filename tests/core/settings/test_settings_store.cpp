@@ -1,4 +1,5 @@
 #include "core/settings/settings_store.h"
+#include "core/text/number_text.h"
 #include "support/isolated_home.h"
 
 #include <QFile>
@@ -294,5 +295,4 @@ void TestSettingsStore::realNumberText()
 }
 
 QUORVANE_TEST_MAIN(TestSettingsStore, QCoreApplication)
-#include "core/text/number_text.h"
 #include "test_settings_store.moc"
