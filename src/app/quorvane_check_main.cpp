@@ -123,7 +123,8 @@ int PrintHistory(const CheckOptions& options, const QDateTime& now)
     // Looking at a history that was never written creates none.
     const QString path = HistoryFilePath();
     if (QFileInfo::exists(path)) {
-        HistoryStore store(path, [now] { return now; });
+        HistoryStore store(
+            path, [now] { return now; }, HistoryAccess::ReadOnly);
         read = store.ReadSamples(domain);
     }
     if (!read.status.ok)

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -56,7 +57,7 @@ public:
     explicit TrafficWatch(TrafficWatchHost host, QObject* parent = nullptr);
     ~TrafficWatch() override;
 
-    // Called with each outcome before the specified handling (chart, warning, auto-stop), so
+    // Called with each outcome before the window's own handling (chart, warning, auto-stop), so
     // that a notification goes out before the warning box holds everything up, and while it
     // is still known that the window was hidden.
     void TakeOutcome(const TrafficOutcome& outcome);
@@ -89,6 +90,7 @@ private:
     DesktopNotifier* m_notifier = nullptr;
     QLabel* m_forecastNote = nullptr;
     QToolButton* m_intervalButton = nullptr;
+    QSet<QString> m_notifying; // notifications on their way, not to be given twice meanwhile
     QIcon m_warningIcon; // made at the first warning
     bool m_warning = false;
 };
