@@ -12,12 +12,15 @@
 #include "support/version_line.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -256,6 +259,7 @@ private Q_SLOTS:
     void historyKeepsEachCheck_data();
     void historyKeepsEachCheck();
     void historyListing();
+    void longLabelsStayBounded();
     void forecastInEveryOutput_data();
     void forecastInEveryOutput();
     void forecastThresholdsRaiseTheState_data();
@@ -1208,6 +1212,31 @@ void QuorvaneCheckTest::historyListing()
     QCOMPARE(samples[2].toObject().value("limit").toDouble(), 1300.0);
     QVERIFY(m_server->Requests().isEmpty());
 
+    // A read prunes nothing, with a clock two years ahead, and waits for no writer's lock.
+    {
+        const QString name = QStringLiteral("test-writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(HistoryPath());
+            QVERIFY(db.open());
+            QSqlQuery lock(db);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QProcessEnvironment environment = HeadlessEnvironment();
+            environment.insert(
+                QStringLiteral("QUORVANE_CHECK_NOW"), QStringLiteral("2028-12-20T00:00:00Z"));
+            QElapsedTimer timer;
+            timer.start();
+            run = Run({QStringLiteral("--history"), QStringLiteral("-H"), domain}, environment);
+            QVERIFY2(timer.elapsed() < HistoryStore::kBusyTimeoutMs / 2,
+                qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, expected);
+            lock.exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QCOMPARE(StoredSamples(domain).size(), 3);
+
     // A domain without samples, where there is no history yet: none is created for it.
     s_dataHome = m_dir.filePath(QStringLiteral("empty-history"));
     run = Run({QStringLiteral("--history"), QStringLiteral("-H"), QStringLiteral("leer.example")});
@@ -1220,6 +1249,29 @@ void QuorvaneCheckTest::historyListing()
     run = Run({QStringLiteral("--history"), QStringLiteral("--no-history")});
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.out.contains(QStringLiteral("schließen einander aus")), qPrintable(run.out));
+}
+
+// A page whose month label runs to megabytes adds no more than the chart's 64 characters to
+// the history at each check.
+void QuorvaneCheckTest::longLabelsStayBounded()
+{
+    const QByteArray label = "Dezember 2026 " + QByteArray(5 * 1024 * 1024, 'x');
+    m_server->SetReply(kPath, CannedReply::Page(StatisticsPage("1.234,56", label)));
+    QProcessEnvironment environment = HeadlessEnvironment();
+    for (int i = 0; i < 10; ++i) {
+        // Each in a slot of its own.
+        environment.insert(
+            QStringLiteral("QUORVANE_CHECK_NOW"), kNow.addSecs(i * 600).toString(Qt::ISODate));
+        const CheckRun run = Run(Options(QStringLiteral("1300")), environment);
+        QCOMPARE(run.exitCode, 1);
+    }
+    const HistorySamples samples = StoredSamples(m_server->Authority());
+    QCOMPARE(samples.size(), 10);
+    QCOMPARE(samples.at(0).monthLabel.size(), 64);
+    qint64 bytes = 0;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        bytes += QFileInfo(HistoryPath() + suffix).size();
+    QVERIFY2(bytes < 1024 * 1024, qPrintable(QString::number(bytes)));
 }
 
 // The month-end forecast reaches the performance data, JSON and Prometheus alike, in the
