@@ -1,8 +1,9 @@
 #include "check/check_history.h"
 
+#include "core/history/forecast_text.h"
 #include "core/history/history_sample.h"
 #include "core/history/month_forecast.h"
-#include "core/history/month_span.h"
+#include "store/history_forecast.h"
 #include "store/history_store.h"
 
 namespace {
@@ -18,6 +19,8 @@ QString BasisDetail(const MonthForecast& forecast)
         return QStringLiteral("Prognose für das Monatsende aus dem Tag des Monats (Traffic "
                               "geteilt durch den vergangenen Teil des Monats): %1 MB")
             .arg(forecast.total, 0, 'f', 2);
+    case ForecastBasis::OtherMonth:
+        return PageBehindNote(forecast);
     case ForecastBasis::None:
         break;
     }
@@ -35,31 +38,23 @@ CheckHistoryUse UseCheckHistory(HistoryStore* store, const TrafficOutcome& outco
     if (!sample)
         return use;
 
-    ForecastInput input;
-    input.current = sample->traffic;
-    input.monthLabel = sample->monthLabel;
-    input.now = now;
-    input.zone = zone;
+    const HistoryForecast made = ForecastWithHistory(store, *sample, zone);
     if (store) {
-        // Read before the new sample goes in: the forecast takes the current value as the
-        // sample at now itself.
-        const HistoryRead read = store->ReadSamples(sample->domain, MonthAround(now, zone).start);
-        input.samples = read.samples;
-        if (!read.status.report.isEmpty())
-            use.details.append(read.status.report);
-        const HistoryStatus stored = store->StoreSample(*sample);
-        if (!stored.report.isEmpty())
-            use.details.append(stored.report);
-        if (stored.ok)
+        for (const HistoryStatus& status : {made.read, made.stored}) {
+            if (!status.report.isEmpty())
+                use.details.append(status.report);
+        }
+        if (made.stored.ok)
             use.details.append(
                 QStringLiteral("Probe im Verlauf %1 gespeichert").arg(store->path()));
     } else {
         use.details.append(QStringLiteral("Ohne Verlauf (--no-history): nichts gelesen oder "
                                           "gespeichert"));
     }
-    const MonthForecast forecast = ForecastMonthEnd(input);
-    use.details.append(BasisDetail(forecast));
-    if (forecast.available())
-        use.forecast = forecast.total;
+    use.details.append(BasisDetail(made.forecast));
+    if (made.forecast.available())
+        use.forecast.total = made.forecast.total;
+    if (made.forecast.pageBehind())
+        use.forecast.note = PageBehindNote(made.forecast);
     return use;
 }

@@ -40,6 +40,8 @@ QString PluginOutput(const CheckReport& report)
     if (report.forecast && forecastRanges)
         text += QStringLiteral(", forecast ") + MachineNumber(*report.forecast)
             + QStringLiteral(" MB");
+    if (!report.forecastNote.isEmpty())
+        text += QStringLiteral(", ") + report.forecastNote;
     QString performance = QStringLiteral("traffic=") + MachineNumber(report.currentTraffic)
         + QStringLiteral("MB;") + RangeText(report.warning) + QLatin1Char(';')
         + RangeText(report.critical) + QStringLiteral(";0 limit=") + limit + QStringLiteral("MB");

@@ -77,7 +77,7 @@ CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, floa
     return report;
 }
 
-void ApplyForecast(CheckReport& report, std::optional<double> forecast,
+void ApplyForecast(CheckReport& report, const CheckForecast& given,
     const std::optional<CheckThreshold>& warning, const std::optional<CheckThreshold>& critical)
 {
     if (!report.evaluated)
@@ -87,6 +87,8 @@ void ApplyForecast(CheckReport& report, std::optional<double> forecast,
         report.forecastWarning = ThresholdMegabytes(*warning, limit);
     if (critical)
         report.forecastCritical = ThresholdMegabytes(*critical, limit);
+    report.forecastNote = given.note;
+    const std::optional<double>& forecast = given.total;
     if (!forecast || !std::isfinite(*forecast))
         return;
     // Hundredths, as the page gives its figures: every output then shows the same number.

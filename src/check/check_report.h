@@ -18,6 +18,18 @@ struct ShownPercent
     QString Text() const { return QString::number(value, 'f', decimals); }
 };
 
+// The month-end forecast as the history gives it to a check.
+struct CheckForecast
+{
+    std::optional<double> total; // MB at the month's last second
+    QString note; // why there is none where the page decided it (PageBehindNote), else empty
+
+    CheckForecast() = default;
+    CheckForecast(std::optional<double> megabytes)
+        : total(megabytes)
+    { }
+};
+
 // What one run of the headless check has to say, in whichever output format.
 struct CheckReport
 {
@@ -38,6 +50,8 @@ struct CheckReport
     // given.
     std::optional<MegabyteRange> forecastWarning;
     std::optional<MegabyteRange> forecastCritical;
+    // Said in the status line where the page decided that there is no forecast.
+    QString forecastNote;
 
     // The current month's label without its surrounding blanks.
     QString CurrentLabel() const;
@@ -49,7 +63,7 @@ CheckReport EvaluatedReport(const QString& domain, const TrafficRows& rows, floa
 
 // Adds the month-end forecast (MB) to an evaluated report. A forecast range that alerts
 // raises the state (never lowers it); without ranges, or without a forecast, the state stays.
-void ApplyForecast(CheckReport& report, std::optional<double> forecast,
+void ApplyForecast(CheckReport& report, const CheckForecast& forecast,
     const std::optional<CheckThreshold>& warning, const std::optional<CheckThreshold>& critical);
 
 // No figures: UNKNOWN with the cause.

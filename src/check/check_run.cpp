@@ -148,7 +148,8 @@ int RunHistoryListing(
     // Looking at a history that was never written creates none.
     const QString path = HistoryFilePath();
     if (QFileInfo::exists(path)) {
-        HistoryStore store(path, [now] { return now; });
+        HistoryStore store(
+            path, [now] { return now; }, HistoryAccess::ReadOnly);
         read = store.ReadSamples(domain);
     }
     if (!read.status.ok)

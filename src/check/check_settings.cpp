@@ -39,6 +39,12 @@ std::optional<QString> ReadPasswordFile(const QString& path, QString* error)
                                 "Besitzer lesbar machen.")
                      .arg(path);
         return std::nullopt;
+    case PrivateFileRead::Result::OthersMayWrite:
+        *error = QStringLiteral("Die Passwortdatei %1 ist für Gruppe oder andere beschreibbar; "
+                                "sie wird nicht verwendet. Bitte mit chmod 600 nur für ihren "
+                                "Besitzer beschreibbar machen.")
+                     .arg(path);
+        return std::nullopt;
     case PrivateFileRead::Result::Unreadable:
         *error = QStringLiteral("Die Passwortdatei kann nicht gelesen werden: %1").arg(path);
         return std::nullopt;

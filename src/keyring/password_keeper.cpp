@@ -44,20 +44,25 @@ void PasswordKeeper::Load(const QString& domain, const QString& login)
             Finish();
             return;
         }
-        m_keyring.Read(item, this, [this, item, iniPassword](const KeyringAnswer& answer) {
-            const PasswordChoice choice = ChoosePassword(iniPassword, answer, m_home);
-            if (answer.result == KeyringResult::Found)
-                m_inKeyring = item;
-            m_place = choice.place;
-            m_trouble = answer.trouble;
-            Q_EMIT Loaded({choice.password, choice.place, answer.trouble, answer.detail});
-            if (m_access == Access::ReadOnly || choice.move == PasswordMove::None)
-                Finish();
-            else if (choice.move == PasswordMove::IntoKeyring)
-                MoveIntoKeyring(item, choice.password, true);
-            else
-                MoveIntoFile(item, choice.password, !iniPassword.isEmpty(), PasswordPlace::Keyring);
-        });
+        const bool iniShared
+            = !m_iniFile.isEmpty() && FieldFromSharedIni(PasswordField, m_iniFile, m_sharedIniFile);
+        m_keyring.Read(
+            item, this, [this, item, iniPassword, iniShared](const KeyringAnswer& answer) {
+                const PasswordChoice choice
+                    = ChoosePassword(iniPassword, answer, m_home, iniShared);
+                if (answer.result == KeyringResult::Found)
+                    m_inKeyring = item;
+                m_place = choice.place;
+                m_trouble = answer.trouble;
+                Q_EMIT Loaded({choice.password, choice.place, answer.trouble, answer.detail});
+                if (m_access == Access::ReadOnly || choice.move == PasswordMove::None)
+                    Finish();
+                else if (choice.move == PasswordMove::IntoKeyring)
+                    MoveIntoKeyring(item, choice.password, true);
+                else
+                    MoveIntoFile(
+                        item, choice.password, !iniPassword.isEmpty(), PasswordPlace::Keyring);
+            });
     });
 }
 
@@ -68,6 +73,10 @@ void PasswordKeeper::Store(const QString& domain, const QString& login, const QS
         m_current = item;
         if (m_access == Access::ReadOnly)
             Report({m_place, m_trouble, {}, false});
+        else if (!password.isEmpty() && !m_iniFile.isEmpty()
+            && FieldFromSharedIni(PasswordField, m_iniFile, m_sharedIniFile)
+            && StoredField(PasswordField, m_iniFile, m_sharedIniFile) == password)
+            Report({PasswordPlace::File, KeyringTrouble::None, {}, true}); // stays shared
         else if (password.isEmpty())
             RemoveAll(item);
         else if (!item.IsComplete())

@@ -4,10 +4,11 @@
 #include <QString>
 
 // A file that holds a secret, such as the check's password file, read only when it is a
-// regular file that no one but its owner may read.
+// regular file that no one but its owner may read or write (a file others may write could be
+// given a password of their choosing).
 struct PrivateFileRead
 {
-    enum class Result { Read, Unreadable, NotAFile, OthersMayRead };
+    enum class Result { Read, Unreadable, NotAFile, OthersMayRead, OthersMayWrite };
     Result result = Result::Unreadable;
     QByteArray bytes; // at most the bytes asked for; empty unless Read
 };

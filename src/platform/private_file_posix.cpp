@@ -23,6 +23,8 @@ PrivateFileRead ReadPrivateFile(const QString& path, qint64 maxBytes)
         read.result = PrivateFileRead::Result::NotAFile;
     } else if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
         read.result = PrivateFileRead::Result::OthersMayRead;
+    } else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        read.result = PrivateFileRead::Result::OthersMayWrite;
     } else {
         read.bytes.resize(maxBytes);
         qint64 total = 0;

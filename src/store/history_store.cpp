@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
@@ -66,17 +68,47 @@ qint64 PragmaNumber(QSqlQuery& query, const QString& pragma, int* code)
     return value;
 }
 
-qint64 CutoffSlot(const QDateTime& now)
+// The newest time a MAX() query finds; invalid when the table holds none (code in *code).
+QDateTime NewestTime(QSqlQuery& query, int* code)
 {
-    return HistorySlot(HistoryCutoff(now));
+    *code = Exec(query);
+    if (*code)
+        return QDateTime();
+    QDateTime newest;
+    if (query.next() && !query.value(0).isNull())
+        newest = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+    query.finish();
+    return newest;
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerFolder = kOwnerOnly | QFile::ExeOwner;
+
+// The folder and each missing one above it, for the owner alone.
+bool MakeOwnFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString dir = QDir::cleanPath(folder); !QFileInfo(dir).isDir();) {
+        missing.prepend(dir);
+        const QString parent = QFileInfo(dir).path();
+        if (parent == dir)
+            break;
+        dir = parent;
+    }
+    for (const QString& dir : missing) {
+        if (!QDir().mkdir(dir, kOwnerFolder) && !QFileInfo(dir).isDir())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-HistoryStore::HistoryStore(const QString& path, HistoryClock clock)
+HistoryStore::HistoryStore(const QString& path, HistoryClock clock, HistoryAccess access)
     : m_path(path)
     , m_clock(std::move(clock))
     , m_connection(QStringLiteral("quorvane-history-") + QUuid::createUuid().toString(QUuid::Id128))
+    , m_access(access)
 { }
 
 HistoryStore::~HistoryStore()
@@ -94,10 +126,16 @@ HistoryStatus HistoryStore::StoreSample(const HistorySample& sample)
     if (!sample.time.isValid() || sample.domain.isEmpty() || !std::isfinite(sample.traffic)
         || !std::isfinite(sample.limit))
         return {};
-    const qint64 cutoff = CutoffSlot(Now());
+    const QDateTime now = Now();
     return Use(
         [&](const QString& connection) {
             return InTransaction(QSqlDatabase::database(connection, false), [&](QSqlQuery& query) {
+                query.prepare(QStringLiteral("SELECT MAX(time_ms) FROM samples WHERE domain = ?"));
+                query.addBindValue(sample.domain);
+                int code = 0;
+                const QDateTime newest = NewestTime(query, &code);
+                if (code)
+                    return code;
                 // A later sample replaces an earlier one of its slot, never the other way round,
                 // whichever program writes last.
                 query.prepare(QStringLiteral(
@@ -112,11 +150,14 @@ HistoryStatus HistoryStore::StoreSample(const HistorySample& sample)
                 query.addBindValue(sample.monthLabel);
                 query.addBindValue(sample.traffic);
                 query.addBindValue(sample.limit);
-                if (const int code = Exec(query))
+                if ((code = Exec(query)))
                     return code;
+                const QDateTime pruneAt = HistoryPruneMoment(now, newest);
+                if (!pruneAt.isValid())
+                    return 0;
                 query.prepare(QStringLiteral("DELETE FROM samples WHERE domain = ? AND slot < ?"));
                 query.addBindValue(sample.domain);
-                query.addBindValue(cutoff);
+                query.addBindValue(HistorySlot(HistoryCutoff(pruneAt)));
                 return Exec(query);
             });
         },
@@ -132,6 +173,8 @@ HistoryRead HistoryStore::ReadSamples(const QString& domain, const QDateTime& fr
     read.status = Use(
         [&](const QString& connection) {
             read.samples.clear(); // a retry starts over
+            if (m_noTables)
+                return 0;
             QSqlQuery query(QSqlDatabase::database(connection, false));
             query.setForwardOnly(true);
             query.prepare(
@@ -221,20 +264,32 @@ HistoryStatus HistoryStore::Use(const Work& work, const QString& failedVerb)
         if (!failure)
             return {true, QString()};
     }
-    if (HistoryFailureMovesFileAside(*failure)
-        && (*failure == HistoryFailure::Damaged || FileRefusesWriting())) {
+    if (m_access == HistoryAccess::ReadWrite && HistoryFailureMovesFileAside(*failure)) {
         Close();
-        const QString aside = MoveAside(*failure);
-        if (!aside.isEmpty()) {
-            const HistoryFailure before = *failure;
-            failure = OpenAndRun(work);
-            if (!failure) {
-                return Reported(true,
-                    QStringLiteral("Verlauf war %1 und wurde neu begonnen (alte Datei: %2).")
-                        .arg(before == HistoryFailure::Damaged
-                                ? QStringLiteral("beschädigt")
-                                : QStringLiteral("nicht beschreibbar"),
-                            QFileInfo(aside).fileName()));
+        // Only one program moves the file aside: two that met the damage at once would else
+        // each start afresh, the second over the first one's new file.
+        QLockFile lock(m_path + QStringLiteral(".lock"));
+        if (lock.tryLock(kBusyTimeoutMs)) {
+            failure = OpenAndRun(work); // the one before us may have mended it meanwhile
+            if (!failure)
+                return {true, QString()};
+            Close();
+            if (HistoryFailureMovesFileAside(*failure)
+                && (*failure == HistoryFailure::Damaged || FileRefusesWriting())) {
+                const HistoryFailure before = *failure;
+                const QString aside = MoveAside(before);
+                if (!aside.isEmpty()) {
+                    failure = OpenAndRun(work);
+                    if (!failure) {
+                        return Reported(true,
+                            QStringLiteral(
+                                "Verlauf war %1 und wurde neu begonnen (alte Datei: %2).")
+                                .arg(before == HistoryFailure::Damaged
+                                        ? QStringLiteral("beschädigt")
+                                        : QStringLiteral("nicht beschreibbar"),
+                                    QFileInfo(aside).fileName()));
+                    }
+                }
             }
         }
     }
@@ -261,11 +316,15 @@ std::optional<HistoryFailure> HistoryStore::Open()
 {
     if (!QSqlDatabase::isDriverAvailable(kDriver))
         return HistoryFailure::NoDriver;
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return HistoryFailure::Unwritable;
+    if (m_access == HistoryAccess::ReadWrite) {
+        if (const std::optional<HistoryFailure> failure = PrepareFile())
+            return failure;
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, m_connection);
     m_open = true; // from here on Close() removes the connection
+    if (m_access == HistoryAccess::ReadOnly)
+        return OpenReadOnly(db);
     db.setDatabaseName(m_path);
     // The driver sets the busy timeout before anything is read, so even the first look at a
     // file another program is creating waits instead of failing.
@@ -310,13 +369,88 @@ std::optional<HistoryFailure> HistoryStore::Open()
         if (newer)
             return HistoryFailure::Newer;
     }
-    // What other domains left behind goes once per opening.
+    return Prune(db);
+}
+
+std::optional<HistoryFailure> HistoryStore::OpenReadOnly(QSqlDatabase& db)
+{
+    // Read-only, a WAL file needs its -shm beside it, which a folder that refuses writing may
+    // not give: then the file is read as it lies (immutable), as a closed history always is.
+    const QString options
+        = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    std::optional<HistoryFailure> failure;
+    for (const bool immutable : {false, true}) {
+        if (immutable) {
+            db.close();
+            db.setDatabaseName(QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded)
+                + QStringLiteral("?immutable=1"));
+            db.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(m_path);
+            db.setConnectOptions(options);
+        }
+        if (!db.open()) {
+            failure = HistoryFailureFromCode(CodeOf(db.lastError()));
+            continue;
+        }
+        QSqlQuery query(db);
+        int code = 0;
+        const qint64 version = PragmaNumber(query, QStringLiteral("user_version"), &code);
+        if (code) {
+            failure = HistoryFailureFromCode(code);
+            if (failure == HistoryFailure::Unwritable)
+                continue;
+            return failure;
+        }
+        if (version > kHistorySchemaVersion)
+            return HistoryFailure::Newer;
+        m_noTables = version < kHistorySchemaVersion;
+        return std::nullopt;
+    }
+    return failure;
+}
+
+std::optional<HistoryFailure> HistoryStore::PrepareFile() const
+{
+    // The history tells which domains are watched and what they use: the owner's alone, as the
+    // INI. SQLite gives the -wal and -shm files the mode of the file itself.
+    if (!MakeOwnFolder(QFileInfo(m_path).absolutePath()))
+        return HistoryFailure::Unwritable;
+    QFile file(m_path);
+    if (!file.exists()) {
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+        return std::nullopt; // where it could not be made, opening says why
+    }
+    // A history written before it was kept private becomes private.
+    constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString name = m_path + suffix;
+        const QFile::Permissions permissions = QFile::permissions(name);
+        if (permissions & kOthers)
+            QFile::setPermissions(name, permissions & ~kOthers);
+    }
+    return std::nullopt;
+}
+
+std::optional<HistoryFailure> HistoryStore::Prune(QSqlDatabase& db)
+{
+    // What other domains left behind goes once per opening, reckoned from the newest entry.
+    QSqlQuery query(db);
+    int code = 0;
+    query.prepare(QStringLiteral("SELECT MAX(newest) FROM (SELECT MAX(time_ms) AS newest FROM"
+                                 " samples UNION ALL SELECT MAX(given_ms) FROM notifications)"));
+    const QDateTime at = HistoryPruneMoment(Now(), NewestTime(query, &code));
+    if (code)
+        return HistoryFailureFromCode(code);
+    if (!at.isValid())
+        return std::nullopt;
     query.prepare(QStringLiteral("DELETE FROM samples WHERE slot < ?"));
-    query.addBindValue(CutoffSlot(Now()));
+    query.addBindValue(HistorySlot(HistoryCutoff(at)));
     if ((code = Exec(query)))
         return HistoryFailureFromCode(code);
     query.prepare(QStringLiteral("DELETE FROM notifications WHERE given_ms < ?"));
-    query.addBindValue(HistoryCutoff(Now()).toMSecsSinceEpoch());
+    query.addBindValue(HistoryCutoff(at).toMSecsSinceEpoch());
     if ((code = Exec(query)))
         return HistoryFailureFromCode(code);
     return std::nullopt;

@@ -2,9 +2,10 @@
 // that there is no SQLite driver, and a check goes on without history.
 #include "store/history_store.h"
 
-HistoryStore::HistoryStore(const QString& path, HistoryClock clock)
+HistoryStore::HistoryStore(const QString& path, HistoryClock clock, HistoryAccess access)
     : m_path(path)
     , m_clock(std::move(clock))
+    , m_access(access)
     , m_disabled(HistoryFailure::NoDriver)
 { }
 

@@ -13,12 +13,15 @@
 #include "support/version_line.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -264,6 +267,7 @@ private Q_SLOTS:
     void historyKeepsEachCheck_data();
     void historyKeepsEachCheck();
     void historyListing();
+    void longLabelsStayBounded();
     void forecastInEveryOutput_data();
     void forecastInEveryOutput();
     void forecastThresholdsRaiseTheState_data();
@@ -959,7 +963,7 @@ void QuorvaneCheckTest::verboseTellsWhichIniAndWhy()
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 }
 
-// Like ssh with a private key: a password file that others may read is not used, nor is
+// Like ssh with a private key: a password file that others may read or write is not used, nor is
 // anything that is not a regular file (a FIFO would keep the check waiting).
 void QuorvaneCheckTest::passwordFileMustBePrivate_data()
 {
@@ -969,6 +973,10 @@ void QuorvaneCheckTest::passwordFileMustBePrivate_data()
                                         << "für Gruppe oder andere lesbar";
     QTest::newRow("readable by the group") << "0640"
                                            << "für Gruppe oder andere lesbar";
+    QTest::newRow("writable by the group") << "0620"
+                                           << "für Gruppe oder andere beschreibbar";
+    QTest::newRow("writable by others") << "0602"
+                                        << "für Gruppe oder andere beschreibbar";
     QTest::newRow("FIFO") << "fifo"
                           << "keine gewöhnliche Datei";
     QTest::newRow("directory") << "directory"
@@ -1366,6 +1374,31 @@ void QuorvaneCheckTest::historyListing()
     QCOMPARE(samples[2].toObject().value("limit").toDouble(), 1300.0);
     QVERIFY(m_server->Requests().isEmpty());
 
+    // A read prunes nothing, with a clock two years ahead, and waits for no writer's lock.
+    {
+        const QString name = QStringLiteral("test-writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(HistoryPath());
+            QVERIFY(db.open());
+            QSqlQuery lock(db);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QProcessEnvironment environment = HeadlessEnvironment();
+            environment.insert(
+                QStringLiteral("QUORVANE_CHECK_NOW"), QStringLiteral("2028-12-20T00:00:00Z"));
+            QElapsedTimer timer;
+            timer.start();
+            run = Run({QStringLiteral("--history"), QStringLiteral("-H"), domain}, environment);
+            QVERIFY2(timer.elapsed() < HistoryStore::kBusyTimeoutMs / 2,
+                qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, expected);
+            lock.exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QCOMPARE(StoredSamples(domain).size(), 3);
+
     // A domain without samples, where there is no history yet: none is created for it.
     s_dataHome = m_dir.filePath(QStringLiteral("empty-history"));
     run = Run({QStringLiteral("--history"), QStringLiteral("-H"), QStringLiteral("leer.example")});
@@ -1380,31 +1413,96 @@ void QuorvaneCheckTest::historyListing()
     QVERIFY2(run.out.contains(QStringLiteral("schließen einander aus")), qPrintable(run.out));
 }
 
+// A page whose month label runs to megabytes adds no more than the chart's 64 characters to
+// the history at each check.
+void QuorvaneCheckTest::longLabelsStayBounded()
+{
+    const QByteArray label = "Dezember 2026 " + QByteArray(5 * 1024 * 1024, 'x');
+    m_server->SetReply(kPath, CannedReply::Page(StatisticsPage("1.234,56", label)));
+    QProcessEnvironment environment = HeadlessEnvironment();
+    for (int i = 0; i < 10; ++i) {
+        // Each in a slot of its own.
+        environment.insert(
+            QStringLiteral("QUORVANE_CHECK_NOW"), kNow.addSecs(i * 600).toString(Qt::ISODate));
+        const CheckRun run = Run(Options(QStringLiteral("1300")), environment);
+        QCOMPARE(run.exitCode, 1);
+    }
+    const HistorySamples samples = StoredSamples(m_server->Authority());
+    QCOMPARE(samples.size(), 10);
+    QCOMPARE(samples.at(0).monthLabel.size(), 64);
+    qint64 bytes = 0;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        bytes += QFileInfo(HistoryPath() + suffix).size();
+    QVERIFY2(bytes < 1024 * 1024, qPrintable(QString::number(bytes)));
+}
+
 // The month-end forecast reaches the performance data, JSON and Prometheus alike, in the
 // units of each; where there is none, none of them shows one.
 void QuorvaneCheckTest::forecastInEveryOutput_data()
 {
     QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QByteArray>("pageLabel"); // the current row's
     QTest::addColumn<QString>("sampleLabel"); // of a sample five days earlier; empty: none
     QTest::addColumn<QString>("forecast"); // MB; empty: none
+    QTest::addColumn<bool>("pageBehind"); // the page does not show the running month yet
 
+    const QByteArray december = "Dezember 2026";
     // 1234.56 MB at half of the month.
-    QTest::newRow("by the day of the month") << kNow << QString() << "2469.12";
+    QTest::newRow("by the day of the month") << kNow << december << QString() << "2469.12" << false;
     // 1034.56 MB five days earlier: 40 MB a day for the 15.5 days left.
-    QTest::newRow("by this month's samples") << kNow << "dezember 2026"
-                                             << "1854.56";
-    QTest::newRow("a sample of another month's row does not count") << kNow << "november 2026"
-                                                                    << "2469.12";
+    QTest::newRow("by this month's samples") << kNow << december << "dezember 2026"
+                                             << "1854.56" << false;
+    QTest::newRow("a sample of another month's row does not count")
+        << kNow << december << "november 2026"
+        << "2469.12" << false;
     QTest::newRow("first day of the month, no samples")
-        << QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC) << QString() << QString();
+        << QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC) << december << QString()
+        << QString() << false;
+
+    // A page that still shows November's total early in December makes no forecast, nor one
+    // that shows a label in English or numbers naming it; a label without a month is taken
+    // for this month's.
+    const struct
+    {
+        const char* day;
+        QDateTime now;
+        const char* sameMonthForecast;
+    } days[] = {
+        {"1 Dec", QDateTime(QDate(2026, 12, 1), QTime(5, 0), Qt::UTC), ""},
+        {"2 Dec", QDateTime(QDate(2026, 12, 2), QTime(5, 0), Qt::UTC), "30617.09"},
+        {"15 Dec", QDateTime(QDate(2026, 12, 15), QTime(11, 0), Qt::UTC), "2639.4"},
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray label;
+        bool behind;
+    } labels[] = {
+        {"November", "November 2026", true},
+        {"December", december, false},
+        {"no month", "aktuell", false},
+        {"English", "Nov 2026", true},
+        {"numeric", "11/2026", true},
+        {"numeric ISO", "2026-12", false},
+    };
+    for (const auto& day : days) {
+        for (const auto& label : labels) {
+            QTest::addRow("%s, page ends in %s", day.day, label.name)
+                << day.now << label.label << QString()
+                << (label.behind ? QString() : QString::fromLatin1(day.sameMonthForecast))
+                << label.behind;
+        }
+    }
 }
 
 void QuorvaneCheckTest::forecastInEveryOutput()
 {
     QFETCH(QDateTime, now);
+    QFETCH(QByteArray, pageLabel);
     QFETCH(QString, sampleLabel);
     QFETCH(QString, forecast);
-    m_server->SetReply(kPath, CannedReply::Page(StatisticsPage("1.234,56")));
+    QFETCH(bool, pageBehind);
+    m_server->SetReply(kPath, CannedReply::Page(StatisticsPage("1.234,56", pageLabel)));
     if (!sampleLabel.isEmpty()) {
         HistoryStore store(HistoryPath(), FixedClock());
         QVERIFY(
@@ -1414,9 +1512,23 @@ void QuorvaneCheckTest::forecastInEveryOutput()
     QProcessEnvironment environment = HeadlessEnvironment();
     environment.insert(QStringLiteral("QUORVANE_CHECK_NOW"), now.toString(Qt::ISODate));
 
-    CheckRun run = Run(Options(QStringLiteral("1300")), environment);
-    QCOMPARE(run.exitCode, 1);
+    // Even a forecast threshold that any forecast would pass leaves such a page alone.
+    CheckRun run
+        = Run(Options(QStringLiteral("1300")) << QStringLiteral("--forecast-critical")
+                                              << QStringLiteral("100") << QStringLiteral("-v"),
+            environment);
+    QCOMPARE(run.exitCode, forecast.isEmpty() ? 1 : 2);
     QString refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    const QString behind = QStringLiteral(
+        "Keine Prognose: Die Seite zeigt den laufenden Monat (Dezember 2026) noch nicht.");
+    const QString title = run.out.section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(title.contains(QStringLiteral(", ") + behind + QStringLiteral(" |")), pageBehind);
+    QCOMPARE(run.out.contains(QLatin1Char('\n') + behind + QLatin1Char('\n')), pageBehind);
+
+    run = Run(Options(QStringLiteral("1300")), environment);
+    QCOMPARE(run.exitCode, 1);
+    refusal = StrictRefusal(QStringLiteral("plugin"), run.out);
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     const QString performance = QStringLiteral("limit=1300MB");
     if (forecast.isEmpty())

@@ -231,13 +231,15 @@ void TestPasswordKeeper::sharedIniIsReadNeverWritten_data()
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<PasswordPlace>("foundIn");
     QTest::addColumn<QString>("ownAfter"); // the raw value in the user's INI
-    QTest::newRow("into the keyring") << Trouble() << PasswordPlace::File << QString();
+    QTest::newRow("with a keyring")
+        << Trouble() << PasswordPlace::File << QStringLiteral("(missing)");
     QTest::newRow("no keyring") << Trouble(KeyringTrouble::NoService) << PasswordPlace::File
                                 << QStringLiteral("(missing)");
 }
 
 // An administrator's INI holds the password and the user's own INI holds nothing yet: the
-// password is found there, and a move into the keyring blanks it in the user's file only.
+// password is found there and stays there, out of the keyring, so that the administrator's
+// next change of it is the one the next start uses.
 void TestPasswordKeeper::sharedIniIsReadNeverWritten()
 {
     QFETCH(Trouble, trouble);
@@ -264,7 +266,18 @@ void TestPasswordKeeper::sharedIniIsReadNeverWritten()
     QFile file(shared);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), sharedBefore);
-    QCOMPARE(keyring.entries.value(kKey), trouble ? QString() : QStringLiteral("geheim"));
+    file.close();
+    QVERIFY(keyring.entries.isEmpty());
+
+    QVERIFY(StoreField(PasswordField, QStringLiteral("neu"), shared));
+    PasswordKeeper next(keyring, m_ini, PasswordHome::Keyring, PasswordKeeper::Access::Keep);
+    next.SetSharedIniFile(shared);
+    QCOMPARE(next.LoadAndWait(kDomain, QStringLiteral("kunde")).password, QStringLiteral("neu"));
+    // The window stores the field at each validation: the shared password still stays shared.
+    next.Store(kDomain, QStringLiteral("kunde"), QStringLiteral("neu"));
+    QVERIFY(next.WaitForIdle(5000));
+    QVERIFY(keyring.entries.isEmpty());
+    QCOMPARE(RawIniPassword(m_ini), ownAfter);
 }
 
 void TestPasswordKeeper::noticeOnlyOnce()

@@ -8,6 +8,7 @@
 #include "support/test_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -204,7 +205,7 @@ private Q_SLOTS:
         const QDateTime old = kNow.addDays(-kHistoryKeepDays).addSecs(-600);
         const QDateTime young = kNow.addDays(-kHistoryKeepDays).addSecs(600);
         {
-            // Written when they were new.
+            // Written when they were new, and the last sample now.
             HistoryStore store(m_path, FixedClock(old));
             QVERIFY(store.StoreSample(Sample(old, 1)).ok);
             QVERIFY(store.StoreSample(Sample(young, 2)).ok);
@@ -212,20 +213,40 @@ private Q_SLOTS:
             NotificationKey key {
                 kDomain, QStringLiteral("2025-11"), NotificationCondition::LimitWarning};
             QVERIFY(store.ClaimNotification(key).first);
+            QVERIFY(store.StoreSample(Sample(kNow, 5)).ok);
         }
         HistoryStore store(m_path, FixedClock());
         // Opening drops every domain's old samples and old notifications.
         HistorySamples kept = store.ReadSamples(kDomain).samples;
-        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.size(), 2);
         QCOMPARE(kept.at(0).time, young);
         QCOMPARE(store.ReadSamples(QStringLiteral("other.example")).samples.size(), 0);
         QCOMPARE(RawValue(m_path, QStringLiteral("SELECT count(*) FROM notifications")).toInt(), 0);
         // Storing drops the domain's old samples while the store stays open.
         HistoryStore later(m_path, FixedClock(kNow.addSecs(1200)));
-        QVERIFY(later.StoreSample(Sample(kNow, 4)).ok);
+        QVERIFY(later.StoreSample(Sample(kNow.addSecs(1200), 4)).ok);
         kept = later.ReadSamples(kDomain).samples;
-        QCOMPARE(kept.size(), 1);
-        QCOMPARE(kept.at(0).traffic, 4.0);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.at(0).traffic, 5.0);
+    }
+
+    // One reading of a clock far ahead (a wrong BIOS clock, a test's fixed time) prunes no
+    // more than a day past the newest sample; nor does a store that only reads.
+    void clockFarAheadKeepsTheHistory()
+    {
+        WriteHistory(m_path, 101);
+        const QDateTime farAhead = kNow.addDays(2 * kHistoryKeepDays);
+        {
+            HistoryStore reader(m_path, FixedClock(farAhead), HistoryAccess::ReadOnly);
+            QCOMPARE(reader.ReadSamples(kDomain).samples.size(), 101);
+        }
+        HistoryStore store(m_path, FixedClock(farAhead));
+        QCOMPARE(store.ReadSamples(kDomain).samples.size(), 101);
+        QVERIFY(store.StoreSample(Sample(farAhead, 500)).ok);
+        QCOMPARE(store.ReadSamples(kDomain).samples.size(), 102);
+        // The next sample, with the clock still there, counts from the one before it.
+        QVERIFY(store.StoreSample(Sample(farAhead.addSecs(600), 501)).ok);
+        QCOMPARE(store.ReadSamples(kDomain).samples.size(), 2);
     }
 
     // Two stores of one process, like the window and a check of another, each on a connection
@@ -328,6 +349,111 @@ private Q_SLOTS:
         QVERIFY(read.status.ok);
         QVERIFY(read.status.report.isEmpty());
         QCOMPARE(read.samples, HistorySamples {Sample(kNow, 7)});
+    }
+
+    // The file and its journal for the owner alone, in a folder for the owner alone; a history
+    // left readable by an older version is made private too.
+    void filesArePrivate()
+    {
+        const auto mode = [](const QString& path) {
+            struct stat status
+            {
+            };
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0
+                ? int(status.st_mode & 0777)
+                : -1;
+        };
+        {
+            HistoryStore store(m_path, FixedClock());
+            QVERIFY(store.StoreSample(Sample(kNow, 1)).ok);
+            QCOMPARE(mode(QFileInfo(m_path).absolutePath()), 0700);
+            for (const QString& suffix :
+                {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QCOMPARE(mode(m_path + suffix), 0600);
+        }
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
+        HistoryStore store(m_path, FixedClock());
+        QVERIFY(store.StoreSample(Sample(kNow.addSecs(600), 2)).ok);
+        QCOMPARE(mode(m_path), 0600);
+    }
+
+    // A store that only reads waits for no writer, and reads where it may not write.
+    void readOnlyTakesNoLock()
+    {
+        WriteHistory(m_path, 3);
+        {
+            HistoryStore writer(m_path, FixedClock());
+            QVERIFY(writer.StoreSample(Sample(kNow, 3)).ok); // leaves -wal and -shm
+            const QString name = QStringLiteral("test-lock");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(m_path);
+                QVERIFY(db.open());
+                QSqlQuery lock(db);
+                QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+                QElapsedTimer timer;
+                timer.start();
+                HistoryStore reader(m_path, FixedClock(), HistoryAccess::ReadOnly);
+                const HistoryRead read = reader.ReadSamples(kDomain);
+                QVERIFY2(read.status.ok, qPrintable(read.status.report));
+                QCOMPARE(read.samples.size(), 4);
+                QVERIFY2(timer.elapsed() < HistoryStore::kBusyTimeoutMs / 2,
+                    qPrintable(QString::number(timer.elapsed())));
+                lock.exec(QStringLiteral("ROLLBACK"));
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        if (RunningAsRoot())
+            QSKIP("root writes into any folder: the read-only folder would not hold");
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const QStringList before = FolderEntries(folder);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0500) == 0);
+        HistoryStore reader(
+            m_path, FixedClock(kNow.addDays(3 * kHistoryKeepDays)), HistoryAccess::ReadOnly);
+        const HistoryRead read = reader.ReadSamples(kDomain);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        QVERIFY2(read.status.ok, qPrintable(read.status.report));
+        QCOMPARE(read.samples.size(), 4);
+        QCOMPARE(FolderEntries(folder), before);
+    }
+
+    // Two programs that meet the same damaged file at the same moment: one moves it aside and
+    // starts afresh, the other writes into the new file; neither sample is lost.
+    void twoWritersMeetADamagedFile()
+    {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const qint64 start = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch();
+        for (int round = 0; round < 40; ++round) {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+            {
+                QFile file(m_path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(8192, 'x'));
+            }
+            QList<QProcess*> writers;
+            for (int i = 0; i < 2; ++i) {
+                auto* writer = new QProcess(this);
+                writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                writer->start(QStringLiteral(QUORVANE_HISTORY_WRITER),
+                    {m_path, kDomain, QStringLiteral("1"),
+                        QString::number(start + qint64(i) * 600000), QStringLiteral("--wait")});
+                QVERIFY(writer->waitForReadyRead(20000));
+                QCOMPARE(writer->readLine().trimmed(), QByteArray("ready"));
+                writers.append(writer);
+            }
+            for (QProcess* writer : writers)
+                writer->write("go\n");
+            for (QProcess* writer : writers) {
+                QVERIFY(writer->waitForFinished(60000));
+                QVERIFY(writer->readAll().contains("stored 1"));
+                delete writer;
+            }
+            HistoryStore store(m_path);
+            QCOMPARE(store.ReadSamples(kDomain).samples.size(), 2);
+            QCOMPARE(
+                QDir(folder).entryList({QStringLiteral("history.sqlite.damaged-*")}).size(), 1);
+        }
     }
 
     void newerFileIsLeftAlone()

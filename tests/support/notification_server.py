@@ -3,7 +3,9 @@
 
 Owns org.freedesktop.Notifications, appends every Notify call to RECORD as one JSON line and
 answers with a new id; a summary of "Abgelehnt" is answered with an error, as a service that
-refuses would. Writes READY (a file) once it owns the name, then runs until terminated.
+refuses would. Where RECORD.mode holds "hang", a call is never answered; where it holds
+"garbage", it is answered with a text in place of the id. Writes READY (a file) once it owns
+the name, then runs until terminated.
 
 Usage: notification_server.py RECORD READY
 """
@@ -39,6 +41,15 @@ INTERFACE = """
 record_path, ready_path = sys.argv[1], sys.argv[2]
 loop = GLib.MainLoop()
 next_id = [0]
+unanswered = []
+
+
+def mode():
+    try:
+        with open(record_path + ".mode", encoding="utf-8") as chosen:
+            return chosen.read().strip()
+    except OSError:
+        return ""
 
 
 def on_call(connection, sender, path, interface, method, params, invocation):
@@ -47,14 +58,20 @@ def on_call(connection, sender, path, interface, method, params, invocation):
         if summary == "Abgelehnt":
             invocation.return_dbus_error("org.freedesktop.DBus.Error.Failed", "refused")
             return
+        if mode() == "hang":
+            unanswered.append(invocation)
+            return
+        if mode() == "garbage":
+            invocation.return_value(GLib.Variant("(s)", ("kein Id",)))
+            return
         next_id[0] += 1
-        entry = {"app": app, "icon": icon, "summary": summary, "body": body,
+        entry = {"app": app, "icon": icon, "summary": summary, "body": body, "actions": actions,
                  "hints": {k: str(v) for k, v in hints.items()}, "timeout": timeout}
         with open(record_path, "a", encoding="utf-8") as record:
             record.write(json.dumps(entry, ensure_ascii=False) + "\n")
         invocation.return_value(GLib.Variant("(u)", (next_id[0],)))
     elif method == "GetCapabilities":
-        invocation.return_value(GLib.Variant("(as)", (["body"],)))
+        invocation.return_value(GLib.Variant("(as)", (["body", "actions"],)))
     elif method == "GetServerInformation":
         invocation.return_value(GLib.Variant("(ssss)", ("recorder", "tests", "1", "1.2")))
     else:

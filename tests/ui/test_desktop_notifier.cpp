@@ -6,6 +6,7 @@
 #include "ui/monitor/desktop_notifier.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -43,18 +44,25 @@ class TestDesktopNotifier : public QObject
         QString body;
     };
     QList<Shown> m_fallback;
+    bool m_fallbackShows = true; // false: as without a tray
 
     DesktopNotifier* Make(QObject* parent)
     {
         return new DesktopNotifier(
             [this](const QString& summary, const QString& body) {
-                m_fallback.append({summary, body});
+                if (m_fallbackShows)
+                    m_fallback.append({summary, body});
+                return m_fallbackShows;
             },
             parent);
     }
 
 private Q_SLOTS:
-    void init() { m_fallback.clear(); }
+    void init()
+    {
+        m_fallback.clear();
+        m_fallbackShows = true;
+    }
 
     void notify()
     {
@@ -80,6 +88,10 @@ private Q_SLOTS:
             QCOMPARE(recorded[0].value("body").toString(), body);
             QCOMPARE(recorded[0].value("icon").toString(), QStringLiteral("quorvane"));
             QVERIFY(recorded[0].value("hints").toObject().contains("desktop-entry"));
+            QCOMPARE(recorded[0].value("hints").toObject().value("urgency").toString(),
+                QStringLiteral("1"));
+            QCOMPARE(
+                recorded[0].value("actions").toArray().at(0).toString(), QStringLiteral("default"));
         } else {
             QCOMPARE(delivered.at(0).at(0).toBool(), false);
             QCOMPARE(m_fallback.size(), 1);
@@ -101,6 +113,39 @@ private Q_SLOTS:
         QCOMPARE(delivered.at(0).at(0).toBool(), false);
         QCOMPARE(m_fallback.size(), 1);
         QCOMPARE(m_fallback[0].summary, QStringLiteral("Abgelehnt"));
+    }
+
+    // A service that hangs, then one that answers garbage, shows nothing: without a tray the
+    // notification is not shown, and says so; once the service works it is. Urgent past the
+    // limit.
+    void hangsThenGarbageThenWorks()
+    {
+        if (Expect() != QStringLiteral("service"))
+            QSKIP("needs the tests' notification service");
+        m_fallbackShows = false;
+        QObject owner;
+        DesktopNotifier* notifier = Make(&owner);
+        notifier->SetReplyTimeout(1500);
+        const QString modeFile = qEnvironmentVariable("QUORVANE_NOTIFY_RECORD") + ".mode";
+        const qsizetype before = Recorded().size();
+        const DesktopNotification notification {
+            QStringLiteral("Limit überschritten (104 %)"), QStringLiteral("Text"), true};
+        for (const QByteArray mode : {"hang", "garbage", ""}) {
+            QFile file(modeFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(mode);
+            file.close();
+            std::optional<bool> shown;
+            notifier->Notify(notification, [&shown](bool given) { shown = given; });
+            QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 10000);
+            QCOMPARE(*shown, mode.isEmpty());
+        }
+        QVERIFY(m_fallback.isEmpty());
+        const QList<QJsonObject> recorded = Recorded();
+        QCOMPARE(recorded.size(), before + 1);
+        QCOMPARE(recorded.last().value("hints").toObject().value("urgency").toString(),
+            QStringLiteral("2"));
+        QFile::remove(modeFile);
     }
 
     // The answer comes later: Notify itself returns at once and an owner going away before

@@ -69,10 +69,11 @@ class TestTrafficWatch : public QObject
     QDateTime m_now;
 
     QString HistoryPath() const { return m_dir->filePath(QStringLiteral("history.sqlite")); }
-    void Serve(const QString& limit)
+    // The worked example with its current month named as the clock's month, or as `month`.
+    void Serve(const QString& limit, const QByteArray& month = "Dezember 2026")
     {
-        m_server->SetReply(
-            "/logs/traffic.html", CannedReply::Page(TestDataFile("worked_example.html")));
+        m_server->SetReply("/logs/traffic.html",
+            CannedReply::Page(TestDataFile("worked_example.html").replace("Juni 2004", month)));
         Form1Run::StoreFields(m_server->Authority(), limit, kLogin, kPassword);
     }
     void UseHistory(Form1Run& run, const QString& path = QString())
@@ -203,25 +204,68 @@ private Q_SLOTS:
             QVERIFY(run.prompts.shown[0].text.startsWith("Warnung:"));
     }
 
-    // A check while the window is hidden notifies once per month, domain and condition,
-    // across runs; the warning box still comes. A shown window does not notify.
-    void hiddenChecksNotifyOncePerMonth()
+    // Early in December the page may still show November's total: no forecast, no outline,
+    // a note that says why; the 90 % notification of those figures is November's, so that
+    // December's still comes.
+    void laggingPageGivesNoForecast()
     {
-        Serve(QStringLiteral("1300"));
-        const auto hiddenRun = [this](int expected) {
+        m_now = Local(2026, 12, 2, 7);
+        Serve(QStringLiteral("1300"), "November 2026");
+        {
             Form1Run run(QStringLiteral("/AUTOSTART"));
             UseHistory(run);
-            QVERIFY(!run.form->isVisible());
             QSignalSpy delivered(&run.form->Watch().Notifier(), &DesktopNotifier::Delivered);
             QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
             run.probe.GoOnline(QStringLiteral("Mein Provider"));
             run.Ticks(1);
             QVERIFY(evaluated.wait(10000));
             QTest::qWait(100);
-            QCOMPARE(int(delivered.size()), expected);
+            QCOMPARE(int(delivered.size()), 1); // 90 % only, no forecast
+
+            TrafficChart* chart = run.form->MyChart();
+            QVERIFY(!chart->ForecastTotal());
+            QVERIFY(!chart->ForecastOutline() || !chart->ForecastOutline()->isVisible());
+            QCOMPARE(
+                chart->ForecastText(), QStringLiteral("November: 1.234,6 von 1.300 MB (95,0 %)"));
+            QLabel* note = run.form->Watch().ForecastNote();
+            QVERIFY(!note->isHidden());
+            QCOMPARE(note->text(),
+                QStringLiteral("Keine Prognose: Die Seite zeigt den laufenden Monat (Dezember "
+                               "2026) noch nicht."));
+        }
+        HistoryStore store(HistoryPath());
+        QVERIFY(store.NotificationGiven({m_server->Authority(), QStringLiteral("2026-11"),
+            NotificationCondition::LimitWarning}));
+        QVERIFY(!store.NotificationGiven({m_server->Authority(), QStringLiteral("2026-12"),
+            NotificationCondition::LimitWarning}));
+        QVERIFY(!store.NotificationGiven({m_server->Authority(), QStringLiteral("2026-12"),
+            NotificationCondition::ForecastOverLimit}));
+    }
+
+    // A check while the window is hidden notifies once per month, domain and condition,
+    // across runs, in one notification for all that is new; the warning box still comes. A
+    // shown window does not notify.
+    void hiddenChecksNotifyOncePerMonth()
+    {
+        Serve(QStringLiteral("1300"));
+        const auto hiddenRun = [this](int expected, bool tray = true) {
+            Form1Run run(QStringLiteral("/AUTOSTART"), tray);
+            UseHistory(run);
+            QVERIFY(!run.form->isVisible() || !tray);
+            QSignalSpy delivered(&run.form->Watch().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy undelivered(&run.form->Watch().Notifier(), &DesktopNotifier::Undelivered);
+            QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+            run.probe.GoOnline(QStringLiteral("Mein Provider"));
+            run.Ticks(1);
+            QVERIFY(evaluated.wait(10000));
+            QTest::qWait(100);
+            QCOMPARE(int(delivered.size()), tray ? expected : 0);
+            QCOMPARE(int(undelivered.size()), tray ? 0 : expected);
             QCOMPARE(int(run.prompts.shown.size()), 1); // the warning, as always
         };
-        hiddenRun(2); // 90 % passed and the forecast over the limit
+        // Neither a service nor a tray showed it: not remembered, given at the next check.
+        hiddenRun(1, false);
+        hiddenRun(1); // 90 % passed and the forecast over the limit, in one
         hiddenRun(0);
         m_now = Local(2027, 1, 5, 9);
         {
@@ -231,7 +275,29 @@ private Q_SLOTS:
             QVERIFY(Check(shown));
             QCOMPARE(int(delivered.size()), 0);
         }
-        hiddenRun(2); // a new month
+        Serve(QStringLiteral("1300"), "Januar 2027");
+        hiddenRun(1); // a new month
+    }
+
+    // Past the limit the status line says since when, and the notification is urgent.
+    void pastTheLimit()
+    {
+        Serve(QStringLiteral("1200"));
+        {
+            HistoryStore store(HistoryPath(), [this] { return m_now; });
+            for (const int day : {10, 11, 12, 13})
+                QVERIFY(store
+                            .StoreSample({Local(2026, 12, day, 12), m_server->Authority(),
+                                QStringLiteral("dezember 2026"),
+                                day >= 12 ? 1210.0 + day : 1100.0 + day, 1200})
+                            .ok);
+        }
+        Form1Run run;
+        UseHistory(run);
+        QVERIFY(Check(run));
+        QLabel* note = run.form->Watch().ForecastNote();
+        QCOMPARE(note->text(), QStringLiteral("Limit seit dem 12.12. überschritten"));
+        QVERIFY(!note->isHidden());
     }
 
     // A history that cannot be stored costs the check nothing; the status line says so once.

@@ -136,8 +136,14 @@ private Q_SLOTS:
         QCOMPARE(ScrambleText(raw, false), iniAfter);
         QVERIFY(iniAfter.isEmpty() ? raw.isEmpty() : !raw.contains(iniAfter));
         QCOMPARE(run.keyring.entries.value(m_key), entryAfter);
-        // Loading says nothing in the status line.
-        QVERIFY(!run.form->StatusDisplay()->text().contains(QStringLiteral("Passwort")));
+        // Loading says nothing in the status line, unless it brought no password for a reason.
+        const QString status = run.form->StatusDisplay()->text();
+        if (field.isEmpty())
+            QVERIFY2(
+                status.contains(QStringLiteral("Kein Passwort geladen: Schlüsselbund gesperrt")),
+                qPrintable(status));
+        else
+            QVERIFY2(!status.contains(QStringLiteral("Passwort")), qPrintable(status));
     }
 
     void typedPasswordGoesToItsPlace_data()

@@ -22,7 +22,8 @@ QString LimitText(double limit)
 
 QString ForecastLine(const MonthForecast& forecast, double limit)
 {
-    QString line = German().standaloneMonthName(forecast.span.month.month(), QLocale::LongFormat)
+    const QDate month = forecast.pageMonth.isValid() ? forecast.pageMonth : forecast.span.month;
+    QString line = German().standaloneMonthName(month.month(), QLocale::LongFormat)
         + QStringLiteral(": ") + German().toString(forecast.current, 'f', 1);
     if (limit > 0) {
         line += QStringLiteral(" von ") + LimitText(limit) + QStringLiteral(" MB (")
@@ -34,6 +35,13 @@ QString ForecastLine(const MonthForecast& forecast, double limit)
         line += QStringLiteral(", Prognose ") + German().toString(forecast.total, 'f', 0)
             + QStringLiteral(" MB");
     return line;
+}
+
+QString PageBehindNote(const MonthForecast& forecast)
+{
+    return QStringLiteral("Keine Prognose: Die Seite zeigt den laufenden Monat (%1 %2) noch nicht.")
+        .arg(German().standaloneMonthName(forecast.span.month.month(), QLocale::LongFormat))
+        .arg(forecast.span.month.year());
 }
 
 QString LimitPassNote(const QDate& day)
@@ -53,12 +61,24 @@ QString TrayStateText(double current, double limit)
     return text;
 }
 
+QString LimitExceededNote(const QDate& since)
+{
+    return QStringLiteral("Limit seit dem ") + since.toString(u"dd.MM.")
+        + QStringLiteral(" überschritten");
+}
+
 QString LimitWarningHeading()
 {
-    return QStringLiteral("Quorvane: 90 % des Traffic-Limits überschritten");
+    return QStringLiteral("90 % des Traffic-Limits überschritten");
 }
 
 QString ForecastOverLimitHeading()
 {
-    return QStringLiteral("Quorvane: Prognose über dem Traffic-Limit");
+    return QStringLiteral("Prognose über dem Traffic-Limit");
+}
+
+QString LimitExceededHeading(double current, double limit)
+{
+    return QStringLiteral("Limit überschritten (")
+        + German().toString(current / limit * 100, 'f', 0) + QStringLiteral(" %)");
 }

@@ -1,5 +1,7 @@
 #include "core/history/history_bounds.h"
 
+#include <algorithm>
+
 qint64 HistorySlot(const QDateTime& time)
 {
     const qint64 seconds = time.toSecsSinceEpoch();
@@ -11,4 +13,11 @@ qint64 HistorySlot(const QDateTime& time)
 QDateTime HistoryCutoff(const QDateTime& now)
 {
     return now.toUTC().addDays(-kHistoryKeepDays);
+}
+
+QDateTime HistoryPruneMoment(const QDateTime& now, const QDateTime& newest)
+{
+    if (!newest.isValid())
+        return QDateTime();
+    return std::min(now.toUTC(), newest.toUTC().addDays(1));
 }

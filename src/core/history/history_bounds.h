@@ -13,3 +13,8 @@ qint64 HistorySlot(const QDateTime& time);
 
 // The oldest moment still kept at `now`; older samples go.
 QDateTime HistoryCutoff(const QDateTime& now);
+
+// The moment the age of samples is reckoned from: the clock, but never more than a day past the
+// newest sample kept (invalid: nothing kept, nothing to prune). A clock read once far ahead
+// would otherwise wipe the history; a clock that really moved on prunes from the next sample.
+QDateTime HistoryPruneMoment(const QDateTime& now, const QDateTime& newest);

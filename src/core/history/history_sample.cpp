@@ -1,5 +1,7 @@
 #include "core/history/history_sample.h"
 
+#include "core/chart/chart_data.h"
+
 QString HistoryDomain(const QString& domainField)
 {
     return domainField.trimmed().toLower();
@@ -13,7 +15,8 @@ std::optional<HistorySample> SampleFromOutcome(
     HistorySample sample;
     sample.time = time.toUTC();
     sample.domain = HistoryDomain(domainField);
-    sample.monthLabel = outcome.rows.constLast().label;
+    // Bounded as the chart shows it: a page's label of any length must not grow the file.
+    sample.monthLabel = CutChartLabel(outcome.rows.constLast().label);
     sample.traffic = double(outcome.currentTraffic);
     sample.limit = double(outcome.limit);
     return sample;

@@ -13,7 +13,7 @@ struct HistorySample
 {
     QDateTime time; // UTC
     QString domain; // HistoryDomain() of the domain field
-    QString monthLabel; // the current month's label, as on the page
+    QString monthLabel; // the current month's label, as on the page, cut as the chart cuts it
     double traffic = 0; // MB
     double limit = 0; // MB
 

@@ -1,5 +1,7 @@
 #include "core/history/month_forecast.h"
 
+#include "core/history/month_label.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -72,6 +74,11 @@ MonthForecast ForecastMonthEnd(const ForecastInput& input)
     forecast.now = input.now.toUTC();
     forecast.zone = input.zone;
     forecast.span = MonthAround(input.now, input.zone);
+    forecast.pageMonth = FiguresMonth(input.monthLabel, input.now, input.zone);
+    if (LabelNamesOtherMonth(input.monthLabel, forecast.span.month)) {
+        forecast.basis = ForecastBasis::OtherMonth;
+        return forecast;
+    }
 
     const QList<Point> points = MonthPoints(input, forecast.span);
     const qint64 spread = points.constFirst().time.secsTo(points.constLast().time);
@@ -101,4 +108,15 @@ std::optional<QDate> ForecastPassesLimitOn(const MonthForecast& forecast, double
     const double share = (limit - forecast.current) / (forecast.total - forecast.current);
     const QDateTime passes = forecast.now.addMSecs(qint64(std::floor(double(remaining) * share)));
     return passes.toTimeZone(forecast.zone).date();
+}
+
+std::optional<QDate> LimitExceededSince(const ForecastInput& input, double limit)
+{
+    if (!(limit > 0) || !(input.current > limit))
+        return std::nullopt;
+    const QList<Point> points = MonthPoints(input, MonthAround(input.now, input.zone));
+    QDateTime since = input.now;
+    for (qsizetype i = points.size() - 1; i >= 0 && points.at(i).traffic > limit; --i)
+        since = points.at(i).time;
+    return since.toTimeZone(input.zone).date();
 }

@@ -1,8 +1,8 @@
 #include "core/history/notification_key.h"
 
-QString NotificationMonth(const QDateTime& now, const QTimeZone& zone)
+QString NotificationMonth(const QDate& month)
 {
-    return now.toTimeZone(zone).date().toString(u"yyyy-MM");
+    return month.toString(u"yyyy-MM");
 }
 
 QString NotificationConditionName(NotificationCondition condition)
@@ -14,4 +14,10 @@ QString NotificationConditionName(NotificationCondition condition)
         return QStringLiteral("forecast");
     }
     return QString();
+}
+
+QString NotificationKeyText(const NotificationKey& key)
+{
+    return key.domain + QLatin1Char('\n') + key.month + QLatin1Char('\n')
+        + NotificationConditionName(key.condition);
 }

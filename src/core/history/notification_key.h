@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include <QDate>
 #include <QString>
-#include <QTimeZone>
 
 // The two reasons for a desktop notification; each is given once per month and domain.
 enum class NotificationCondition {
@@ -13,13 +12,16 @@ enum class NotificationCondition {
 struct NotificationKey
 {
     QString domain; // HistoryDomain()
-    QString month; // NotificationMonth()
+    QString month; // NotificationMonth() of the month the figures belong to
     NotificationCondition condition = NotificationCondition::LimitWarning;
 };
 
-// The local calendar month of `now`, "2026-12".
-QString NotificationMonth(
-    const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
+// The month of the day `month`, "2026-12". Keyed by the figures' month (FiguresMonth), a page
+// that still shows last month cannot use up this month's notification.
+QString NotificationMonth(const QDate& month);
 
 // The condition's name in the history file; stable, never shown.
 QString NotificationConditionName(NotificationCondition condition);
+
+// The key as one text, to remember it in a set.
+QString NotificationKeyText(const NotificationKey& key);

@@ -4,8 +4,10 @@
 #include "core/settings/settings_keys.h"
 
 PasswordChoice ChoosePassword(
-    const QString& iniPassword, const KeyringAnswer& keyring, PasswordHome home)
+    const QString& iniPassword, const KeyringAnswer& keyring, PasswordHome home, bool iniShared)
 {
+    if (!iniPassword.isEmpty() && iniShared)
+        return {iniPassword, PasswordPlace::File, PasswordMove::None};
     if (!iniPassword.isEmpty()) {
         PasswordMove move = PasswordMove::None;
         if (home == PasswordHome::Keyring && keyring.Available())

@@ -32,8 +32,10 @@ struct PasswordChoice
 // The password in force, given the INI's (unscrambled) password and the keyring's answer to a
 // read. A password in the INI wins over the keyring's: it is only ever written there while the
 // keyring could not take it, or before a move into the keyring finished, so it is the newer one.
-PasswordChoice ChoosePassword(
-    const QString& iniPassword, const KeyringAnswer& keyring, PasswordHome home);
+// A password from an administrator's shared INI (`iniShared`) stays there and is used as it
+// is: a copy in the user's keyring would hide every later change of it.
+PasswordChoice ChoosePassword(const QString& iniPassword, const KeyringAnswer& keyring,
+    PasswordHome home, bool iniShared = false);
 
 // The entry that a store for `next` leaves behind: the previous one when the login changed
 // and the domain did not. Another domain keeps its entry, which another setup may still use.

@@ -35,12 +35,18 @@ void StoreSetting(const SettingKey& key, double value)
     SaveAppSetting(key.Name(), value);
 }
 
+bool FieldFromSharedIni(int index, const QString& iniFile, const QString& sharedIniFile)
+{
+    return !sharedIniFile.isEmpty()
+        && !HasIniValue(kIniSection, FieldSetting(index).Name(), iniFile);
+}
+
 QString StoredField(int index, const QString& iniFile, const QString& sharedIniFile)
 {
-    const QString key = FieldSetting(index).Name();
-    const bool own = sharedIniFile.isEmpty() || HasIniValue(kIniSection, key, iniFile);
-    return ScrambleText(
-        ReadIniValue(kIniSection, key, QString(), own ? iniFile : sharedIniFile), false);
+    const bool shared = FieldFromSharedIni(index, iniFile, sharedIniFile);
+    return ScrambleText(ReadIniValue(kIniSection, FieldSetting(index).Name(), QString(),
+                            shared ? sharedIniFile : iniFile),
+        false);
 }
 
 bool StoreField(

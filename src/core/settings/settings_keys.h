@@ -70,6 +70,8 @@ void StoreSetting(const SettingKey& key, double value);
 // from the shared one otherwise; a value the shared INI has already is not copied into
 // iniFile, so that a later change there still shows.
 QString StoredField(int index, const QString& iniFile, const QString& sharedIniFile = {});
+// Whether StoredField takes the field from the shared INI (iniFile does not hold it).
+bool FieldFromSharedIni(int index, const QString& iniFile, const QString& sharedIniFile);
 // False when the field could not be stored.
 bool StoreField(
     int index, const QString& text, const QString& iniFile, const QString& sharedIniFile = {});

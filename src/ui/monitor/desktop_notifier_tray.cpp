@@ -6,14 +6,18 @@ DesktopNotifier::DesktopNotifier(Fallback fallback, QObject* parent)
     , m_fallback(std::move(fallback))
 { }
 
-void DesktopNotifier::Notify(const QString& summary, const QString& body)
+void DesktopNotifier::Notify(const DesktopNotification& notification, Done done)
 {
-    UseFallback(summary, body);
+    UseFallback(notification, done);
 }
 
-void DesktopNotifier::UseFallback(const QString& summary, const QString& body)
+void DesktopNotifier::UseFallback(const DesktopNotification& notification, const Done& done)
 {
-    if (m_fallback)
-        m_fallback(summary, body);
-    Q_EMIT Delivered(false);
+    const bool shown = m_fallback && m_fallback(notification.summary, notification.body);
+    if (shown)
+        Q_EMIT Delivered(false);
+    else
+        Q_EMIT Undelivered();
+    if (done)
+        done(shown);
 }

@@ -2,8 +2,8 @@
 
 #include "core/evaluation/limit_rule.h"
 #include "core/history/forecast_text.h"
-#include "core/history/month_span.h"
 #include "store/history_file_path.h"
+#include "store/history_forecast.h"
 
 HistoryKeeper::HistoryKeeper(QString path, HistoryClock clock)
     : m_path(std::move(path))
@@ -35,38 +35,34 @@ HistoryReview HistoryKeeper::Review(const TrafficOutcome& outcome, const QString
     const HistorySample& sample = *review.sample;
     review.limit = sample.limit;
 
-    const HistoryStatus stored = Store().StoreSample(sample);
-    const HistoryRead read = Store().ReadSamples(sample.domain, MonthAround(now).start);
-    review.historyReport = !stored.report.isEmpty() ? stored.report : read.status.report;
-
-    ForecastInput input;
-    input.current = sample.traffic;
-    input.monthLabel = sample.monthLabel;
-    input.samples = read.samples;
-    input.now = now;
-    review.forecast = ForecastMonthEnd(input);
+    const HistoryForecast made = ForecastWithHistory(&Store(), sample);
+    const ForecastInput& input = made.input;
+    review.historyReport = !made.read.report.isEmpty() ? made.read.report : made.stored.report;
+    review.forecast = made.forecast;
     review.line = ForecastLine(review.forecast, review.limit);
     if (const std::optional<QDate> day = ForecastPassesLimitOn(review.forecast, review.limit)) {
         review.forecastOverLimit = true;
-        review.passNote = LimitPassNote(*day);
+        review.note = LimitPassNote(*day);
     }
+    if (const std::optional<QDate> since = LimitExceededSince(input, review.limit)) {
+        review.overLimit = true;
+        review.note = LimitExceededNote(*since);
+    }
+    review.atLimit = review.limit > 0 && sample.traffic >= review.limit;
+    if (review.forecast.pageBehind())
+        review.note = PageBehindNote(review.forecast);
     review.nearLimit = ExceedsWarningThreshold(outcome.currentTraffic, outcome.limit);
     return review;
 }
 
-NotificationDecision HistoryKeeper::ClaimNotification(const NotificationKey& key)
+bool HistoryKeeper::NotificationDue(const NotificationKey& key)
 {
-    NotificationDecision decision;
-    const NotificationClaim claim = Store().ClaimNotification(key);
-    decision.historyReport = claim.status.report;
-    if (claim.status.ok) {
-        decision.give = claim.first;
-        return decision;
-    }
-    // Without the file a warning must still come, though then once per run only.
-    const QString name
-        = key.domain + QLatin1Char('\n') + key.month + NotificationConditionName(key.condition);
-    decision.give = !m_givenThisRun.contains(name);
-    m_givenThisRun.insert(name);
-    return decision;
+    return !m_givenThisRun.contains(NotificationKeyText(key)) && !Store().NotificationGiven(key);
+}
+
+NotificationRecord HistoryKeeper::RecordNotification(const NotificationKey& key)
+{
+    // Without the file a warning is still given, though then once per run only.
+    m_givenThisRun.insert(NotificationKeyText(key));
+    return {Store().ClaimNotification(key).status.report};
 }

@@ -12,29 +12,30 @@
 #include <memory>
 #include <optional>
 
-// What the window makes of one check beyond the chart and the 90 % warning.
+// What the window makes of one check beyond the chart and the limit warning.
 struct HistoryReview
 {
     std::optional<HistorySample> sample; // nothing for a check that failed
     MonthForecast forecast;
     double limit = 0;
     QString line; // ForecastLine, for under the chart's title; empty without a sample
-    QString passNote; // LimitPassNote when the forecast passes the limit, else empty
+    QString note; // the status line's: LimitPassNote or PageBehindNote, else empty
     bool nearLimit = false; // the current month is above 90 % of the limit (the warning's rule)
+    bool overLimit = false; // the current month is above the limit itself
+    bool atLimit = false; // at or above the limit: the notification is urgent
     bool forecastOverLimit = false;
     QString historyReport; // the history's first failure in this run, said once
 };
 
-struct NotificationDecision
+struct NotificationRecord
 {
-    bool give = false;
     QString historyReport;
 };
 
-// The window's history: stores each successful check, reads the month back for the forecast
-// and remembers the notifications given. The file is opened at the first check, never at
-// start-up; a history that fails costs the check nothing (the forecast then goes by the day of
-// the month, and notifications are remembered for this run only).
+// The window's history: takes each successful check into the history and makes the forecast
+// as the check does (ForecastWithHistory), and remembers the notifications shown. The file is
+// opened at the first check, never at start-up; a history that fails costs the check nothing (the
+// forecast then goes by the day of the month, and notifications are remembered for this run only).
 class HistoryKeeper
 {
 public:
@@ -45,9 +46,11 @@ public:
     HistoryKeeper& operator=(const HistoryKeeper&) = delete;
 
     HistoryReview Review(const TrafficOutcome& outcome, const QString& domainField);
-    // Whether the notification is to be given now: the first of its domain, month and
-    // condition, also across runs and programs.
-    NotificationDecision ClaimNotification(const NotificationKey& key);
+    // Whether the notification is still to be given: none of its domain, month and condition
+    // was shown yet, also across runs.
+    bool NotificationDue(const NotificationKey& key);
+    // The notification was shown: recorded, so that it is not given again.
+    NotificationRecord RecordNotification(const NotificationKey& key);
     // Whether the history file has been touched yet.
     bool Opened() const { return m_store != nullptr; }
 
@@ -58,5 +61,5 @@ private:
     QString m_path;
     HistoryClock m_clock;
     std::unique_ptr<HistoryStore> m_store;
-    QSet<QString> m_givenThisRun; // for a history that cannot record them
+    QSet<QString> m_givenThisRun; // also for a history that cannot record them
 };

@@ -48,9 +48,11 @@ TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
 
     m_notifier = new DesktopNotifier(
         [this](const QString& summary, const QString& body) {
-            m_host.tray->ShowMessage(kTrayIconId, summary, body);
+            // Without a notification area the balloon shows nothing.
+            return m_host.tray->Available() && m_host.tray->ShowMessage(kTrayIconId, summary, body);
         },
         this);
+    connect(m_notifier, &DesktopNotifier::Chosen, this, [this] { m_host.showWindow(); });
 
     // The status line's right end: the forecast's note, and the interval where the desktop
     // has no tray. Both hidden until needed, so the window looks as it always did.
@@ -131,8 +133,8 @@ void TrafficWatch::ShowState(const HistoryReview& review, float current, float l
     m_host.chart->ShowForecast(
         review.forecast.available() ? std::optional<double>(review.forecast.total) : std::nullopt,
         review.line);
-    m_forecastNote->setText(review.passNote);
-    m_forecastNote->setVisible(!review.passNote.isEmpty());
+    m_forecastNote->setText(review.note);
+    m_forecastNote->setVisible(!review.note.isEmpty());
 
     m_host.tray->SetToolTip(kTrayIconId, TrayStateText(current, limit));
     const bool warning = review.nearLimit || review.forecastOverLimit;
@@ -146,16 +148,43 @@ void TrafficWatch::ShowState(const HistoryReview& review, float current, float l
 
 void TrafficWatch::NotifyHidden(const HistoryReview& review)
 {
-    const auto claim = [&](NotificationCondition condition) {
-        const NotificationDecision decision = m_keeper->ClaimNotification(
-            {review.sample->domain, NotificationMonth(review.sample->time), condition});
-        if (!decision.historyReport.isEmpty())
-            m_host.showStatus(decision.historyReport);
-        return decision.give;
-    };
-    if (review.nearLimit && claim(NotificationCondition::LimitWarning))
-        m_notifier->Notify(LimitWarningHeading(), review.line);
-    if (review.forecastOverLimit && claim(NotificationCondition::ForecastOverLimit))
-        m_notifier->Notify(
-            ForecastOverLimitHeading(), review.passNote + QLatin1Char('\n') + review.line);
+    // Keyed by the month the figures belong to, so that a page still showing last month
+    // cannot use up this month's notification.
+    const QString month = NotificationMonth(review.forecast.pageMonth);
+    QList<NotificationKey> due;
+    for (const auto& [condition, holds] :
+        {std::pair {NotificationCondition::LimitWarning, review.nearLimit},
+            std::pair {NotificationCondition::ForecastOverLimit, review.forecastOverLimit}}) {
+        const NotificationKey key {review.sample->domain, month, condition};
+        const QString name = NotificationKeyText(key);
+        if (holds && !m_notifying.contains(name) && m_keeper->NotificationDue(key)) {
+            due.append(key);
+            m_notifying.insert(name);
+        }
+    }
+    if (due.isEmpty())
+        return;
+
+    // One notification says all that is new; the heading names the gravest.
+    DesktopNotification notification;
+    notification.critical = review.atLimit;
+    if (review.overLimit)
+        notification.summary = LimitExceededHeading(review.sample->traffic, review.limit);
+    else if (due.constFirst().condition == NotificationCondition::LimitWarning)
+        notification.summary = LimitWarningHeading();
+    else
+        notification.summary = ForecastOverLimitHeading();
+    notification.body
+        = review.note.isEmpty() ? review.line : review.note + QLatin1Char('\n') + review.line;
+    // Remembered once it was shown; one that reached no one is given again at the next check.
+    m_notifier->Notify(notification, [this, due](bool shown) {
+        for (const NotificationKey& key : due) {
+            m_notifying.remove(NotificationKeyText(key));
+            if (!shown)
+                continue;
+            const NotificationRecord record = m_keeper->RecordNotification(key);
+            if (!record.historyReport.isEmpty())
+                m_host.showStatus(record.historyReport);
+        }
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,7 @@ private:
     DesktopNotifier* m_notifier = nullptr;
     QLabel* m_forecastNote = nullptr;
     QToolButton* m_intervalButton = nullptr;
+    QSet<QString> m_notifying; // notifications on their way, not to be given twice meanwhile
     QIcon m_warningIcon; // made at the first warning
     bool m_warning = false;
 };

@@ -105,6 +105,10 @@ void WindowPassword::OnLoaded(const PasswordLoad& load)
     m_keptItem = m_loadItem;
     m_keptPassword = load.password;
     m_password.setToolTip(m_keeper->PlaceText());
+    // The tooltip says it only to whoever looks: the status line says it once for everyone.
+    if (load.password.isEmpty() && load.trouble != KeyringTrouble::None
+        && load.trouble != KeyringTrouble::NotBuiltIn)
+        Q_EMIT Status(QStringLiteral("Kein Passwort geladen: ") + KeyringTroubleText(load.trouble));
     Q_EMIT Loaded();
     StoreIf(std::exchange(m_pending, Pending::Nothing));
     const std::vector<std::function<void()>> waiting = std::exchange(m_afterLoad, {});

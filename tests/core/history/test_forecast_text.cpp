@@ -69,6 +69,28 @@ private Q_SLOTS:
             QStringLiteral("Prognose überschreitet das Limit am 05.01."));
     }
 
+    // Once the limit is passed, the note says since when, and the heading by how much.
+    void limitExceeded()
+    {
+        QCOMPARE(LimitExceededNote(QDate(2026, 12, 12)),
+            QStringLiteral("Limit seit dem 12.12. überschritten"));
+        QCOMPARE(LimitExceededHeading(1352, 1300), QStringLiteral("Limit überschritten (104 %)"));
+        QVERIFY(!LimitWarningHeading().contains(QStringLiteral("Quorvane")));
+        QVERIFY(!ForecastOverLimitHeading().contains(QStringLiteral("Quorvane")));
+    }
+
+    void pageBehindNote()
+    {
+        MonthForecast forecast = Forecast(QDate(2026, 12, 1), 1200, ForecastBasis::OtherMonth, 0);
+        forecast.pageMonth = QDate(2026, 11, 1);
+        QCOMPARE(PageBehindNote(forecast),
+            QStringLiteral(
+                "Keine Prognose: Die Seite zeigt den laufenden Monat (Dezember 2026) noch nicht."));
+        // The line names the figures' month and has no forecast.
+        QCOMPARE(ForecastLine(forecast, 1300),
+            QStringLiteral("November: 1.200,0 von 1.300 MB (92,3 %)"));
+    }
+
     void trayState_data()
     {
         QTest::addColumn<double>("current");

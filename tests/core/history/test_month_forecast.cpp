@@ -1,6 +1,7 @@
 // The month-end forecast against figures worked out by hand, in Berlin's time zone so that the
 // daylight saving changes fall where the cases expect them.
 #include "core/history/month_forecast.h"
+#include "core/history/month_label.h"
 #include "support/isolated_home.h"
 
 #include <QtTest>
@@ -166,6 +167,134 @@ private Q_SLOTS:
                            .arg(forecast.total, 0, 'f', 9)
                            .arg(total, 0, 'f', 9)));
         QVERIFY(forecast.total >= current);
+    }
+
+    // Pages lag at a month's start: a row that still names last month gives no forecast,
+    // whatever the day; a label that names no month is taken for the calendar's month.
+    void pageMonth_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<ForecastBasis>("basis");
+        QTest::addColumn<QDate>("pageMonth");
+
+        const QDate november(2026, 11, 1);
+        const QDate december(2026, 12, 1);
+        const struct
+        {
+            const char* name;
+            const char* label;
+            bool november;
+            bool named; // names a month at all
+        } labels[] = {
+            {"November", "november 2026", true, true},
+            {"December", "dezember 2026", false, true},
+            {"no month", "aktuell", false, false},
+            {"English", "November 2026", true, true},
+            {"English short", "Nov 2026", true, true},
+            {"English December", "DECEMBER 2026", false, true},
+            {"German short", "dez. 2026", false, true},
+            {"numeric m/yyyy", "11/2026", true, true},
+            {"numeric yyyy-mm", "2026-12", false, true},
+            {"last year's December", "dezember 2025", true, true},
+        };
+        const struct
+        {
+            const char* day;
+            const char* now;
+            ForecastBasis sameMonth;
+        } days[] = {
+            {"1st", "2026-12-01 06:00", ForecastBasis::None},
+            {"2nd", "2026-12-02 07:00", ForecastBasis::DayOfMonth},
+            {"15th", "2026-12-15 12:00", ForecastBasis::DayOfMonth},
+        };
+        for (const auto& day : days) {
+            for (const auto& label : labels) {
+                const bool other = label.november;
+                QDate page = december;
+                if (other)
+                    page = QString::fromLatin1(label.label).contains(QLatin1String("2025"))
+                        ? QDate(2025, 12, 1)
+                        : november;
+                QTest::addRow("%s, %s", day.day, label.name)
+                    << day.now << label.label << (other ? ForecastBasis::OtherMonth : day.sameMonth)
+                    << page;
+            }
+        }
+    }
+
+    void pageMonth()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, label);
+        QFETCH(ForecastBasis, basis);
+        QFETCH(QDate, pageMonth);
+
+        // A sample of the page's month far enough back would make a line if it counted.
+        const MonthForecast forecast = ForecastMonthEnd(
+            Input(now, 1200.0, {QStringLiteral("2026-11-20 00:00=300|") + label}, label));
+        QCOMPARE(forecast.basis, basis);
+        QCOMPARE(forecast.available(),
+            basis == ForecastBasis::Samples || basis == ForecastBasis::DayOfMonth);
+        QCOMPARE(forecast.pageBehind(), basis == ForecastBasis::OtherMonth);
+        QCOMPARE(forecast.pageMonth, pageMonth);
+        QVERIFY(!ForecastPassesLimitOn(forecast, 100).has_value() || forecast.available());
+    }
+
+    void monthOfLabel_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("month"); // 0: names none
+        QTest::addColumn<int>("year"); // 0: none given
+
+        QTest::newRow("German full") << "dezember 2026" << 12 << 2026;
+        QTest::newRow("German, case") << "  Dezember 2026 " << 12 << 2026;
+        QTest::newRow("umlaut") << "märz 2026" << 3 << 2026;
+        QTest::newRow("entity") << "m&auml;rz 2026" << 3 << 2026;
+        QTest::newRow("numeric entity") << "M&#228;rz 2026" << 3 << 2026;
+        QTest::newRow("hex entity, nbsp") << "m&#xE4;rz&nbsp;2026" << 3 << 2026;
+        QTest::newRow("German short") << "Mrz. 2026" << 3 << 2026;
+        QTest::newRow("German short, dot") << "okt. 2026" << 10 << 2026;
+        QTest::newRow("English") << "May 2026" << 5 << 2026;
+        QTest::newRow("English short") << "SEP 2026" << 9 << 2026;
+        QTest::newRow("without year") << "juni" << 6 << 0;
+        QTest::newRow("m/yyyy") << "12/2026" << 12 << 2026;
+        QTest::newRow("mm.yyyy") << "03.2026" << 3 << 2026;
+        QTest::newRow("yyyy-mm") << "2026-12" << 12 << 2026;
+        QTest::newRow("escaped slash") << "12&#47;2026" << 12 << 2026;
+        QTest::newRow("a full date names no month of its own") << "01.12.2026" << 0 << 0;
+        QTest::newRow("month 13") << "13/2026" << 0 << 0;
+        QTest::newRow("a word only") << "aktuell" << 0 << 0;
+        QTest::newRow("a word holding a name") << "marathon 2026" << 0 << 0;
+        QTest::newRow("empty") << "" << 0 << 0;
+    }
+
+    void monthOfLabel()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, month);
+        QFETCH(int, year);
+
+        const std::optional<LabelMonth> named = MonthOfLabel(label);
+        QCOMPARE(named.has_value(), month != 0);
+        if (!named)
+            return;
+        QCOMPARE(named->month, month);
+        QCOMPARE(named->year.value_or(0), year);
+    }
+
+    // Without a year, the month nearest to the clock: December seen on 2 January is last year's.
+    void figuresMonthWithoutYear()
+    {
+        QCOMPARE(FiguresMonth(QStringLiteral("dezember"), Local("2027-01-02 12:00"), Berlin()),
+            QDate(2026, 12, 1));
+        QCOMPARE(FiguresMonth(QStringLiteral("januar"), Local("2026-12-31 12:00"), Berlin()),
+            QDate(2027, 1, 1));
+        QCOMPARE(FiguresMonth(QStringLiteral("summe"), Local("2026-12-02 12:00"), Berlin()),
+            QDate(2026, 12, 1));
+        // A lagging row keeps its month even where the zone's day differs from UTC's.
+        QCOMPARE(FiguresMonth(QStringLiteral("november"), Local("2026-12-01 00:30"), Berlin()),
+            QDate(2026, 11, 1));
     }
 
     void passesLimit_data()
