@@ -125,14 +125,14 @@ void TrafficQueryTest::workedExampleFillsTheChartAndWarns()
     QCOMPARE(m_run->window.statusTexts,
         QStringList({" Starte Anfrage an Server...", " Erhalte Daten ...",
             QString::fromUtf8(" Daten vollständig")}));
-    QVERIFY(m_run->state.StatusTimerActive);
-    QCOMPARE(m_run->state.StatusTickCount, 0);
+    QVERIFY(m_run->state.StatusTimerActive());
+    QCOMPARE(m_run->state.StatusTickCount(), 0);
 
     QCOMPARE(m_run->prompts.Messages().size(), 1);
     QCOMPARE(m_run->prompts.Messages()[0].text, WarningText());
     QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
     QCOMPARE(m_run->window.showCount, 1);
-    QVERIFY(m_run->state.LimitWarningShown);
+    QVERIFY(m_run->state.LimitWarningShown());
     QVERIFY(!m_run->query.StillExecuting());
 
     QCOMPARE(m_server->Requests().size(), 1);
@@ -161,7 +161,7 @@ void TrafficQueryTest::limitDecidesTheWarning()
     QCOMPARE(m_run->window.fills.size(), 1);
     QCOMPARE(m_run->prompts.Messages().size(), warns ? 1 : 0);
     QCOMPARE(m_run->window.showCount, warns ? 1 : 0);
-    QCOMPARE(m_run->state.LimitWarningShown, warns);
+    QCOMPARE(m_run->state.LimitWarningShown(), warns);
 }
 
 void TrafficQueryTest::numbersBeyondSinglePrecisionFail_data()
@@ -191,7 +191,7 @@ void TrafficQueryTest::numbersBeyondSinglePrecisionFail()
     m_run->window.fields[1] = limit;
     QVERIFY(m_run->RunQuery());
     m_run->ExpectOneFailure();
-    QVERIFY(!m_run->state.LimitWarningShown);
+    QVERIFY(!m_run->state.LimitWarningShown());
 }
 
 void TrafficQueryTest::warningComesOncePerRun()
@@ -199,7 +199,7 @@ void TrafficQueryTest::warningComesOncePerRun()
     const QString page = QString::fromUtf8(TestDataFile("worked_example.html"));
     // An evaluation that runs while the warning is still open stays silent.
     m_run->prompts.whileOpen = [&] {
-        QVERIFY(m_run->state.LimitWarningShown);
+        QVERIFY(m_run->state.LimitWarningShown());
         m_run->query.EvaluateTrafficPage(PageBodyText(page), true);
     };
     QVERIFY(m_run->RunQuery());
@@ -411,8 +411,8 @@ void TrafficQueryTest::autostartRunEnds()
 {
     QFETCH(bool, autoUnload);
 
-    m_run->state.AutostartRun = true;
-    m_run->state.AutoQueryStarted = true;
+    m_run->state.BeginAutostartRun();
+    m_run->state.AutomaticQueryStarted();
     m_run->window.autoUnload = autoUnload;
     // The program ends only after the warning has been closed.
     m_run->prompts.whileOpen = [&] { QCOMPARE(m_run->window.unloadCount, 0); };
@@ -420,23 +420,23 @@ void TrafficQueryTest::autostartRunEnds()
 
     QCOMPARE(m_run->prompts.Messages().size(), 1);
     QCOMPARE(m_run->window.unloadCount, autoUnload ? 1 : 0);
-    QVERIFY(!m_run->state.AutostartRun);
-    QVERIFY(!m_run->state.AutoQueryStarted);
+    QVERIFY(!m_run->state.AutostartRun());
+    QVERIFY(!m_run->state.AutoQueryStarted());
 }
 
 void TrafficQueryTest::failedAutostartRunGoesOn()
 {
-    m_run->state.AutostartRun = true;
-    m_run->state.AutoQueryStarted = true;
+    m_run->state.BeginAutostartRun();
+    m_run->state.AutomaticQueryStarted();
     m_run->window.autoUnload = true;
     m_server->SetReply(kPath, CannedReply::Page(TestDataFile("login_page.html")));
     QVERIFY(m_run->RunQuery());
 
     m_run->ExpectOneFailure();
     QCOMPARE(m_run->window.unloadCount, 0);
-    QVERIFY(m_run->state.AutostartRun);
-    QVERIFY(m_run->state.AutoQueryStarted);
-    QVERIFY(!m_run->state.LimitWarningShown);
+    QVERIFY(m_run->state.AutostartRun());
+    QVERIFY(m_run->state.AutoQueryStarted());
+    QVERIFY(!m_run->state.LimitWarningShown());
 }
 
 void TrafficQueryTest::startIsRefusedWhileBusyOrIncomplete()
@@ -511,8 +511,7 @@ void TrafficQueryTest::tickedProxyCarriesTheRequest()
 {
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
-    m_run->state.ProxyHost = "127.0.0.1";
-    m_run->state.ProxyPortNumber = proxy.Port();
+    m_run->state.SetProxy("127.0.0.1", proxy.Port());
     m_run->window.useProxy = true;
     QVERIFY(m_run->RunQuery());
 
@@ -526,8 +525,7 @@ void TrafficQueryTest::untickedProxyIsBypassed()
 {
     LoopbackHttpProxy proxy;
     QVERIFY(proxy.Listen());
-    m_run->state.ProxyHost = "127.0.0.1";
-    m_run->state.ProxyPortNumber = proxy.Port();
+    m_run->state.SetProxy("127.0.0.1", proxy.Port());
     m_run->window.useProxy = false;
     QVERIFY(m_run->RunQuery());
 
@@ -549,8 +547,7 @@ void TrafficQueryTest::unconfirmedProxyIsNotUsed()
 {
     QFETCH(QString, host);
     QFETCH(int, port);
-    m_run->state.ProxyHost = host;
-    m_run->state.ProxyPortNumber = port;
+    m_run->state.SetProxy(host, port);
     m_run->window.useProxy = true;
     // The system's configuration applies, which here is none: straight to the server.
     QVERIFY(m_run->RunQuery());

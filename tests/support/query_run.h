@@ -26,10 +26,7 @@ public:
 
     QueryRun()
     {
-        QObject::connect(&query, &TrafficQuery::Started, &query, [this] {
-            state.StatusTickCount = 0;
-            state.StatusTimerActive = true;
-        });
+        QObject::connect(&query, &TrafficQuery::Started, &query, [this] { state.QueryStarted(); });
         QObject::connect(&query, &TrafficQuery::StatusChanged, &query,
             [this](const QString& text) { window.SetStatusText(text); });
         QObject::connect(
@@ -45,7 +42,7 @@ public:
         request.limitText = window.fields[1];
         request.login = window.fields[2];
         request.password = window.fields[3];
-        request.proxy = ConfirmedProxy(window.useProxy, state.ProxyHost, state.ProxyPortNumber);
+        request.proxy = ConfirmedProxy(window.useProxy, state.ProxyHost(), state.ProxyPortNumber());
         return request;
     }
 

@@ -7,12 +7,12 @@
 #include "core/window/recheck_schedule.h"
 #include "net/traffic_query.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/monitor/desktop_notifier.h"
-#include "ui/monitor/history_keeper.h"
-#include "ui/monitor/recheck_scheduler.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/desktop/tray_menu.h"
 #include "ui/desktop/warning_icon.h"
+#include "ui/monitor/desktop_notifier.h"
+#include "ui/monitor/history_keeper.h"
+#include "ui/monitor/recheck_scheduler.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -91,8 +91,8 @@ bool TrafficWatch::Busy() const
 {
     // Any modal dialog counts too: a check's boxes must not stack on the proxy dialog or the
     // closing question.
-    return !m_host.ready() || m_host.query->StillExecuting() || m_host.state->EvaluationMessageOpen
-        || QApplication::activeModalWidget() != nullptr;
+    return !m_host.ready() || m_host.query->StillExecuting()
+        || m_host.state->EvaluationMessageOpen() || QApplication::activeModalWidget() != nullptr;
 }
 
 void TrafficWatch::ChooseHours(int hours)
