@@ -6,10 +6,9 @@
 #include "keyring/keyring.h"
 #include "platform/local_peer.h"
 #include "platform/system_connection_probe.h"
-#include "ui/desktop/desktop_presence.h"
 #include "ui/dialogs/qt_prompts.h"
 #include "ui/window/form1.h"
-#include "ui/window/program_end.h"
+#include "ui/window/other_window_keeps_program.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -89,13 +88,11 @@ int main(int argc, char** argv)
     QObject::connect(
         &form, &Form1::Unloaded, &app, [&app, &form] { EndWithMainWindow(app, form); });
 
-    QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form, &state] {
-        if (state.LoadComplete)
-            form.Desktop().TrayIconAction();
-    });
+    QObject::connect(
+        &instance, &SingleInstance::ShowRequested, &form, [&form] { form.ShowRequested(); });
 
     // SIGTERM, SIGINT and SIGHUP end the program as the end of the session does.
-    form.Desktop().EndOnTerminationSignals();
+    form.EndOnTerminationSignals();
 
     if (!form.Form_Load(commandLine) || form.IsUnloaded())
         return 0;

@@ -1,7 +1,7 @@
 #include "platform/ini_choice.h"
 
 #include "core/program/product.h"
-#include "core/settings/ini_file.h"
+#include "core/settings/ini_location.h"
 #include "platform/path_owner.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "core/history/history_sample.h"
 #include "core/program/product.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/ini_location.h"
 #include "core/settings/scramble.h"
 #include "core/settings/settings_store.h"
 #include "store/history_store.h"

@@ -2,7 +2,7 @@
 // note, and that choosing leaves nothing behind. Other users' files and folders are in
 // test_same_ini, which runs the programs as another user.
 #include "core/program/app_path.h"
-#include "core/settings/ini_file.h"
+#include "core/settings/ini_location.h"
 #include "platform/ini_choice.h"
 #include "support/isolated_home.h"
 

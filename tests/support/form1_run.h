@@ -6,6 +6,7 @@
 #include "core/window/program_state.h"
 #include "support/fake_connection_probe.h"
 #include "support/fake_keyring.h"
+#include "support/form1_probe.h"
 #include "support/scripted_prompts.h"
 #include "ui/desktop/desktop_presence.h"
 #include "ui/desktop/tray_icon.h"
@@ -40,18 +41,20 @@ struct Form1Run
         , trayAvailable(withTray)
     {
         form = std::make_unique<Form1>(state, prompts, probe, keyring);
-        form->Ticker().stop();
+        Ui().Ticker().stop();
         // A desktop with a notification area, unless a test takes it away.
-        form->Desktop().Tray().SetAvailabilityCheck([this] { return trayAvailable; });
+        Ui().Desktop().Tray().SetAvailabilityCheck([this] { return trayAvailable; });
         loaded = form->Form_Load(commandLine);
         if (awaitKeyring)
             WaitForKeyring();
     }
+    // The window's controls and parts, as tests reach them.
+    Form1Probe Ui() const { return Form1Probe(*form); }
     // Until the keyring's answers, and the moves that follow them, are in.
     void WaitForKeyring()
     {
         const QDeadlineTimer deadline(10000);
-        while ((form->Password().Loading() || form->Password().Busy()) && !deadline.hasExpired())
+        while ((Ui().Password().Loading() || Ui().Password().Busy()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     void Ticks(int count)

@@ -5,6 +5,7 @@
 #include "core/window/program_state.h"
 #include "support/fake_connection_probe.h"
 #include "support/fake_keyring.h"
+#include "support/form1_probe.h"
 #include "support/scripted_prompts.h"
 #include "ui/window/form1.h"
 #include "ui/window/window_password.h"
@@ -26,25 +27,26 @@ int main(int argc, char** argv)
     // The INI is what is compared: no keyring to move the password into.
     FakeKeyring keyring = NoKeyring();
     Form1 form(state, prompts, probe, keyring);
-    form.Ticker().stop();
+    Probe(form).Ticker().stop();
     if (!form.Form_Load(QString()))
         return 2;
     const auto settle = [&form] {
         const QDeadlineTimer deadline(10000);
-        while ((form.Password().Loading() || form.Password().Busy()) && !deadline.hasExpired())
+        while ((Probe(form).Password().Loading() || Probe(form).Password().Busy())
+            && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     };
     settle();
     if (args.size() == 4 && args[1] == QLatin1String("change")) {
-        form.PropTB(FieldIndex(args[2].toInt()))->setText(args[3]);
+        Probe(form).PropTB(FieldIndex(args[2].toInt()))->setText(args[3]);
         for (int i = 0; i < 4; ++i)
             form.PropTB_Validate(FieldIndex(i));
         settle();
     }
     QString out;
     for (int i = 0; i < 4; ++i)
-        out += QStringLiteral("field%1=%2\n").arg(i).arg(form.PropTB(FieldIndex(i))->text());
-    out += QStringLiteral("status=") + form.StatusDisplay()->text() + QLatin1Char('\n');
+        out += QStringLiteral("field%1=%2\n").arg(i).arg(Probe(form).PropTB(FieldIndex(i))->text());
+    out += QStringLiteral("status=") + Probe(form).StatusDisplay()->text() + QLatin1Char('\n');
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return 0;

@@ -1,3 +1,4 @@
+#include "support/form1_probe.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "ui/chart/traffic_chart.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Form1Run run;
         QAccessibleInterface* field
-            = QAccessible::queryAccessibleInterface(run.form->PropTB(FieldIndex(input)));
+            = QAccessible::queryAccessibleInterface(run.Ui().PropTB(FieldIndex(input)));
         QCOMPARE(field->text(QAccessible::Name), name);
         QCOMPARE(field->role(), QAccessible::EditableText);
         // The password state is what makes AT-SPI announce a password field.
@@ -54,26 +55,27 @@ private Q_SLOTS:
     {
         Form1Run run;
         Form1& form = *run.form;
-        const QString notice = form.Label1()->text();
+        const QString notice = Probe(form).Label1()->text();
         // The hidden chart is not there yet; the notice is.
-        QCOMPARE(ChildNames(form.Layer()), QStringList {notice});
+        QCOMPARE(ChildNames(Probe(form).Layer()), QStringList {notice});
 
         form.FillTrafficChart({{"mai 2004", 987.0f}, {"juni 2004", 1234.56f}}, 2000.0f);
-        QCOMPARE(ChildNames(form.Layer()), QStringList {QStringLiteral("Traffic-Auswertung")});
-        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form.MyChart());
+        QCOMPARE(
+            ChildNames(Probe(form).Layer()), QStringList {QStringLiteral("Traffic-Auswertung")});
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Probe(form).MyChart());
         QCOMPARE(chart->role(), QAccessible::Chart);
         QCOMPARE(chart->childCount(), 0);
         QCOMPARE(chart->text(QAccessible::Description),
             QStringLiteral("mai 2004: 987 MB; juni 2004: 1.234,6 MB; Limit: 2.000 MB"));
         // The notice stays where it was, only covered.
-        QVERIFY(form.Label1()->isVisibleTo(&form));
+        QVERIFY(Probe(form).Label1()->isVisibleTo(&form));
     }
 
     void bannersAndStatusAreNamed()
     {
         Form1Run run;
         const QList<QWidget*> widgets {
-            run.form->Image1(), run.form->Image2(), run.form->StatusDisplay()};
+            run.Ui().Image1(), run.Ui().Image2(), run.Ui().StatusDisplay()};
         for (QWidget* widget : widgets) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(!iface->text(QAccessible::Name).isEmpty());

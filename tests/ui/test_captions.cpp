@@ -1,3 +1,4 @@
+#include "support/form1_probe.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-QString Shown(QString caption)
+QString WithoutAccessKey(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
 }
@@ -50,16 +51,20 @@ private Q_SLOTS:
                     qWarning("%s: %d px in %d px", qPrintable(text), needed, room);
                 return needed <= room;
             };
-            for (const QCheckBox* box : {form.UsingLANChk(), form.ProxyChk(), form.AutoStartChk(),
-                     form.AutoUnloadChk(), form.Do3DChartChk()})
-                QVERIFY(fits(box, Shown(box->text()), box->width() - indicator));
+            for (const QCheckBox* box :
+                {Probe(form).UsingLANChk(), Probe(form).ProxyChk(), Probe(form).AutoStartChk(),
+                    Probe(form).AutoUnloadChk(), Probe(form).Do3DChartChk()})
+                QVERIFY(fits(box, WithoutAccessKey(box->text()), box->width() - indicator));
             for (const ButtonIndex index : kCommandButtons)
-                QVERIFY(fits(
-                    form.Btn(index), Shown(form.Btn(index)->text()), form.Btn(index)->width() - 4));
+                QVERIFY(
+                    fits(Probe(form).Btn(index), WithoutAccessKey(Probe(form).Btn(index)->text()),
+                        Probe(form).Btn(index)->width() - 4));
             for (const FieldIndex index : {LoginField, PasswordField, LimitField, DomainField})
-                QVERIFY(fits(form.FieldCaption(index), form.FieldCaption(index)->text(),
-                    form.FieldCaption(index)->width() - 6));
-            for (const QGroupBox* frame : {form.Frame1(), form.Frame2(), form.Frame3()})
+                QVERIFY(
+                    fits(Probe(form).FieldCaption(index), Probe(form).FieldCaption(index)->text(),
+                        Probe(form).FieldCaption(index)->width() - 6));
+            for (const QGroupBox* frame :
+                {Probe(form).Frame1(), Probe(form).Frame2(), Probe(form).Frame3()})
                 QVERIFY(fits(frame, frame->title(), frame->width()));
             // Every caption line also fits its height.
             for (const QWidget* widget : form.findChildren<QWidget*>()) {

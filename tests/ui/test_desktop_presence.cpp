@@ -87,7 +87,7 @@ class TestDesktopPresence : public QObject
     static void SetTray(Form1Run& run, bool available)
     {
         run.trayAvailable = available;
-        run.form->Desktop().Tray().SetAvailabilityCheck([&run] { return run.trayAvailable; });
+        run.Ui().Desktop().Tray().SetAvailabilityCheck([&run] { return run.trayAvailable; });
     }
 
 private Q_SLOTS:
@@ -113,7 +113,7 @@ private Q_SLOTS:
         Form1Run run(
             how == QLatin1String("autostart") ? QStringLiteral("/AUTOSTART") : QString(), false);
         if (how == QLatin1String("button"))
-            run.form->Btn(HideButton)->click();
+            run.Ui().Btn(HideButton)->click();
         else if (how == QLatin1String("close"))
             run.form->close();
         // Still on screen, minimized to the task bar, and still running.
@@ -129,13 +129,13 @@ private Q_SLOTS:
         QTRY_VERIFY(run.form->isMinimized());
         SetTray(run, true); // the panel has started
         QVERIFY(!run.form->isVisible());
-        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
-        QVERIFY(run.state.AutostartRun); // still waiting to check by itself
+        QVERIFY(run.Ui().Desktop().Tray().HasIcon(0));
+        QVERIFY(run.state.AutostartRun()); // still waiting to check by itself
 
-        run.form->Desktop().TrayIconAction();
+        run.Ui().Desktop().TrayIconAction();
         QVERIFY(run.form->isVisible());
         QTRY_VERIFY(!run.form->isMinimized());
-        QVERIFY(!run.state.AutostartRun);
+        QVERIFY(!run.state.AutostartRun());
     }
 
     void restoringFromTheTaskBarEndsTheAutostartRun()
@@ -143,15 +143,15 @@ private Q_SLOTS:
         ServeStalled();
         Form1Run run(QStringLiteral("/AUTOSTART"), false);
         QTRY_VERIFY(run.form->isMinimized());
-        QVERIFY(run.state.AutostartRun);
+        QVERIFY(run.state.AutostartRun());
         run.form->showNormal();
-        QTRY_VERIFY(!run.state.AutostartRun);
+        QTRY_VERIFY(!run.state.AutostartRun());
     }
 
     void trayGoingAwayLeavesAWayBack()
     {
         Form1Run run;
-        run.form->Btn(HideButton)->click();
+        run.Ui().Btn(HideButton)->click();
         QVERIFY(!run.form->isVisible());
         SetTray(run, false);
         QVERIFY(run.form->isVisible());
@@ -180,14 +180,14 @@ private Q_SLOTS:
         if (how == QLatin1String("button")) {
             run.form->UnloadWindow();
         } else if (how == QLatin1String("session")) {
-            QVERIFY(run.form->Desktop().AskBeforeSessionEnd(true));
-            run.form->Desktop().ApplicationQuitting();
+            QVERIFY(run.Ui().Desktop().AskBeforeSessionEnd(true));
+            run.Ui().Desktop().ApplicationQuitting();
         } else {
-            run.form->Desktop().ApplicationQuitting();
+            run.Ui().Desktop().ApplicationQuitting();
         }
         QVERIFY(run.form->IsUnloaded());
         // What follows at the end of the program: the application quits, the window closes.
-        run.form->Desktop().ApplicationQuitting();
+        run.Ui().Desktop().ApplicationQuitting();
         run.form->close();
         QApplication::processEvents();
         QCOMPARE(writes.Count(), 1);
@@ -200,29 +200,29 @@ private Q_SLOTS:
     {
         ServeStalled();
         Form1Run run;
-        run.form->Btn(CheckButton)->click();
-        QVERIFY(run.form->Query().StillExecuting());
+        run.Ui().Btn(CheckButton)->click();
+        QVERIFY(run.Ui().Query().StillExecuting());
         run.form->move(40, 60);
 
         // No: the logout is to be cancelled.
         run.prompts.answers = {Prompts::Answer::No};
-        QVERIFY(!run.form->Desktop().AskBeforeSessionEnd(true));
+        QVERIFY(!run.Ui().Desktop().AskBeforeSessionEnd(true));
         // Yes, a checkpoint, or a logout that is cancelled later: nothing has ended yet.
         run.prompts.answers = {Prompts::Answer::Yes};
-        QVERIFY(run.form->Desktop().AskBeforeSessionEnd(true));
+        QVERIFY(run.Ui().Desktop().AskBeforeSessionEnd(true));
         QCOMPARE(run.prompts.Messages().size(), 2);
         QVERIFY(!run.form->IsUnloaded());
-        QVERIFY(run.form->Query().StillExecuting());
-        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(run.Ui().Query().StillExecuting());
+        QVERIFY(run.Ui().Desktop().Tray().HasIcon(0));
         QCOMPARE(StoredSetting(Setting::Left), QString::number(run.form->frameGeometry().x() * 15));
 
         // The application really quits: unloaded without a further question.
         run.form->move(80, 90);
-        run.form->Desktop().ApplicationQuitting();
+        run.Ui().Desktop().ApplicationQuitting();
         QCOMPARE(run.prompts.Messages().size(), 2);
         QVERIFY(run.form->IsUnloaded());
-        QVERIFY(!run.form->Query().StillExecuting());
-        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(!run.Ui().Query().StillExecuting());
+        QVERIFY(!run.Ui().Desktop().Tray().HasIcon(0));
         QCOMPARE(StoredSetting(Setting::Left), QString::number(run.form->frameGeometry().x() * 15));
     }
 };

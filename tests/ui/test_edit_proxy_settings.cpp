@@ -18,8 +18,7 @@ const QString kQuestion
 ProgramState FreshState()
 {
     ProgramState state;
-    state.ProxyHost = "MeinProxy";
-    state.ProxyPortNumber = 8080;
+    state.SetProxy("MeinProxy", 8080);
     return state;
 }
 
@@ -95,8 +94,8 @@ void ProxySettingsTest::validEntryIsTakenAndStored()
     QCOMPARE(prompts.shown[0].title, kTitle);
     QCOMPARE(prompts.shown[0].text, kPrompt);
     QCOMPARE(prompts.shown[0].defaultText, QString("MeinProxy:8080"));
-    QCOMPARE(state.ProxyHost, QString("proxy.lan"));
-    QCOMPARE(state.ProxyPortNumber, 3128);
+    QCOMPARE(state.ProxyHost(), QString("proxy.lan"));
+    QCOMPARE(state.ProxyPortNumber(), 3128);
     QCOMPARE(GetAppSetting("ProxyName", QString()), QString("proxy.lan"));
     QCOMPARE(GetAppSetting("ProxyPort", QString()), QString("3128"));
 
@@ -124,8 +123,8 @@ void ProxySettingsTest::invalidEntryAsksAndRetriesWithStoredValues()
         QCOMPARE(prompts.shown[i].icon, Prompts::Icon::Warning);
         QCOMPARE(prompts.shown[i].buttons, Prompts::Buttons::YesNoDefaultYes);
     }
-    QCOMPARE(state.ProxyHost, QString("neu"));
-    QCOMPARE(state.ProxyPortNumber, 9000);
+    QCOMPARE(state.ProxyHost(), QString("neu"));
+    QCOMPARE(state.ProxyPortNumber(), 9000);
     QCOMPARE(GetAppSetting("ProxyPort", QString()), QString("9000"));
 }
 
@@ -138,8 +137,8 @@ void ProxySettingsTest::declinedRetryChangesNothing()
     EditProxySettings(state, prompts);
 
     QCOMPARE(prompts.shown.size(), 2);
-    QCOMPARE(state.ProxyHost, QString("MeinProxy"));
-    QCOMPARE(state.ProxyPortNumber, 8080);
+    QCOMPARE(state.ProxyHost(), QString("MeinProxy"));
+    QCOMPARE(state.ProxyPortNumber(), 8080);
     QCOMPARE(GetAppSetting("ProxyName", QString()), QString("unverändert"));
     QCOMPARE(GetAppSetting("ProxyPort", QString()), QString("1"));
 }
@@ -169,8 +168,8 @@ void ProxySettingsTest::cancelOrBlanksAskNothing()
     EditProxySettings(state, prompts);
 
     QCOMPARE(prompts.shown.size(), boxes);
-    QCOMPARE(state.ProxyHost, QString("MeinProxy"));
-    QCOMPARE(state.ProxyPortNumber, 8080);
+    QCOMPARE(state.ProxyHost(), QString("MeinProxy"));
+    QCOMPARE(state.ProxyPortNumber(), 8080);
     QCOMPARE(GetAppSetting("ProxyName", QString()), QString("unverändert"));
 }
 

@@ -12,6 +12,7 @@
 #include "support/failure_texts.h"
 #include "support/fake_connection_probe.h"
 #include "support/fake_keyring.h"
+#include "support/form1_probe.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
 #include "support/scripted_prompts.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
         m_run = std::make_unique<Run>();
         m_run->probe.GoOnline(QStringLiteral("Mein Provider"));
         QVERIFY(m_run->form->Form_Load(QString()));
-        m_run->form->Query().Transfer().SetRequestTimeout(700);
+        Probe(*m_run->form).Query().Transfer().SetRequestTimeout(700);
     }
 
     void cleanup()
@@ -120,7 +121,7 @@ private Q_SLOTS:
 
         // A good check first, so that the chart has something to keep.
         QVERIFY(Check());
-        QCOMPARE(form.MyChart()->Rows(), kWorkedRows);
+        QCOMPARE(Probe(form).MyChart()->Rows(), kWorkedRows);
         QVERIFY(m_run->prompts.Messages().isEmpty());
         const QByteArray iniBefore = FileBytes(IniPath());
         const QByteArray storeBefore = FileBytes(UserStorePath());
@@ -132,13 +133,13 @@ private Q_SLOTS:
         QCOMPARE(m_run->prompts.Messages().size(), 1);
         QCOMPARE(m_run->prompts.Messages()[0].text, kFailureMessage);
         QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
-        QCOMPARE(form.StatusDisplay()->text(), kFailureStatus);
+        QCOMPARE(Probe(form).StatusDisplay()->text(), kFailureStatus);
         QVERIFY(!form.IsUnloaded());
         QVERIFY(form.isVisible());
-        QVERIFY(!form.Query().StillExecuting());
-        QVERIFY(form.MyChart()->isVisible());
-        QCOMPARE(form.MyChart()->Rows(), kWorkedRows);
-        QCOMPARE(form.MyChart()->Limit(), 100000.0f);
+        QVERIFY(!Probe(form).Query().StillExecuting());
+        QVERIFY(Probe(form).MyChart()->isVisible());
+        QCOMPARE(Probe(form).MyChart()->Rows(), kWorkedRows);
+        QCOMPARE(Probe(form).MyChart()->Limit(), 100000.0f);
         QCOMPARE(FileBytes(IniPath()), iniBefore);
         QCOMPARE(FileBytes(UserStorePath()), storeBefore);
         if (m_other) {
@@ -160,7 +161,7 @@ private Q_SLOTS:
                               "<td>1</td></tr></table></html>"));
         m_run->prompts.shown.clear();
         QVERIFY(Check(false));
-        QCOMPARE(form.MyChart()->Rows(), fresh);
+        QCOMPARE(Probe(form).MyChart()->Rows(), fresh);
         QVERIFY(m_run->prompts.Messages().isEmpty());
         QCOMPARE(FileBytes(IniPath()), iniBefore);
     }
@@ -243,13 +244,13 @@ private:
     {
         Form1& form = *m_run->form;
         const qsizetype messages = m_run->prompts.Messages().size();
-        const TrafficRows rows = form.MyChart()->Rows();
-        form.Btn(CheckButton)->click();
+        const TrafficRows rows = Probe(form).MyChart()->Rows();
+        Probe(form).Btn(CheckButton)->click();
         const bool done = QTest::qWaitFor(
             [&] {
                 return m_run->prompts.Messages().size() > messages
-                    || (!expectMessage && form.MyChart()->Rows() != rows)
-                    || (rows.isEmpty() && !form.MyChart()->Rows().isEmpty());
+                    || (!expectMessage && Probe(form).MyChart()->Rows() != rows)
+                    || (rows.isEmpty() && !Probe(form).MyChart()->Rows().isEmpty());
             },
             30000);
         QTest::qWait(100);

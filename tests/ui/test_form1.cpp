@@ -7,6 +7,7 @@
 #include "platform/autostart.h"
 #include "support/autostart_place.h"
 #include "support/fake_connection_probe.h"
+#include "support/form1_probe.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "support/scripted_prompts.h"
@@ -66,28 +67,28 @@ private Q_SLOTS:
         Form1& form = *run.form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
         for (const FieldIndex i : {DomainField, LimitField, LoginField, PasswordField})
-            QVERIFY(form.PropTB(i)->text().isEmpty());
-        QVERIFY(!form.Btn(CheckButton)->isEnabled());
-        QVERIFY(!form.ProxyChk()->isEnabled());
-        QCOMPARE(form.ProxyChk()->checkState(), Qt::Unchecked);
-        QCOMPARE(form.UsingLANChk()->checkState(), Qt::Unchecked);
+            QVERIFY(Probe(form).PropTB(i)->text().isEmpty());
+        QVERIFY(!Probe(form).Btn(CheckButton)->isEnabled());
+        QVERIFY(!Probe(form).ProxyChk()->isEnabled());
+        QCOMPARE(Probe(form).ProxyChk()->checkState(), Qt::Unchecked);
+        QCOMPARE(Probe(form).UsingLANChk()->checkState(), Qt::Unchecked);
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
         // Nothing else is written at start-up.
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("<none>"));
         QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("<none>"));
         QVERIFY(form.isVisible());
-        QVERIFY(!form.MyChart()->isVisible());
-        QVERIFY(form.Label1()->isVisible());
-        QVERIFY(run.state.LoadComplete);
-        QVERIFY(!run.state.AutostartRun);
-        QCOMPARE(run.state.ProxyHost, QStringLiteral("MeinProxy"));
-        QCOMPARE(run.state.ProxyPortNumber, 8080);
+        QVERIFY(!Probe(form).MyChart()->isVisible());
+        QVERIFY(Probe(form).Label1()->isVisible());
+        QVERIFY(run.state.LoadComplete());
+        QVERIFY(!run.state.AutostartRun());
+        QCOMPARE(run.state.ProxyHost(), QStringLiteral("MeinProxy"));
+        QCOMPARE(run.state.ProxyPortNumber(), 8080);
         QVERIFY(run.prompts.Messages().isEmpty());
         QVERIFY(InputCount(run.prompts) == 0);
-        QCOMPARE(run.state.IniFile, IniPath());
+        QCOMPARE(run.state.IniFile(), IniPath());
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), form.PropTB(DomainField));
+        QCOMPARE(QApplication::focusWidget(), Probe(form).PropTB(DomainField));
     }
 
     void storedOptions_data()
@@ -119,9 +120,9 @@ private Q_SLOTS:
         if (proxyConfirmed)
             StoreProxy(QStringLiteral("cache.lan"), QStringLiteral("3128"));
         Run run;
-        QCOMPARE(run.form->UsingLANChk()->isChecked(), lan == QLatin1String("1"));
-        QCOMPARE(run.form->ProxyChk()->isEnabled(), proxyEnabled);
-        QCOMPARE(run.form->ProxyChk()->isChecked(), proxyTicked);
+        QCOMPARE(run.Ui().UsingLANChk()->isChecked(), lan == QLatin1String("1"));
+        QCOMPARE(run.Ui().ProxyChk()->isEnabled(), proxyEnabled);
+        QCOMPARE(run.Ui().ProxyChk()->isChecked(), proxyTicked);
         QCOMPARE(run.form->RequestFromFields().proxy.has_value(), proxyTicked);
         // Start-up clears the box but does not rewrite the stored option, nor asks for a proxy.
         QCOMPARE(Stored(QStringLiteral("UseProxy")), useProxy);
@@ -158,19 +159,19 @@ private Q_SLOTS:
             StoreProxy(QStringLiteral("cache.lan"), QStringLiteral("3128"));
         Run run;
         Form1& form = *run.form;
-        form.UsingLANChk()->setChecked(true);
+        Probe(form).UsingLANChk()->setChecked(true);
         run.prompts.inputs = entries;
         run.prompts.answers = {Prompts::Answer::No}; // to the retry question, if asked
-        form.ProxyChk()->setChecked(true);
+        Probe(form).ProxyChk()->setChecked(true);
         QCOMPARE(InputCount(run.prompts), 1);
-        QCOMPARE(form.ProxyChk()->isChecked(), ticked);
+        QCOMPARE(Probe(form).ProxyChk()->isChecked(), ticked);
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QString::number(ticked ? 1 : 0));
-        QCOMPARE(run.state.ProxyHost, host);
+        QCOMPARE(run.state.ProxyHost(), host);
         const std::optional<ProxyEntry> used = form.RequestFromFields().proxy;
         QCOMPARE(used.has_value(), ticked);
         if (used)
             QCOMPARE(used->host, host);
-        QVERIFY(form.ProxyChk()->isEnabled());
+        QVERIFY(Probe(form).ProxyChk()->isEnabled());
     }
 
     void storedChartTypeAndProxy()
@@ -180,15 +181,15 @@ private Q_SLOTS:
         SaveAppSetting(QStringLiteral("ProxyName"), QStringLiteral("cache.local"));
         SaveAppSetting(QStringLiteral("ProxyPort"), QStringLiteral("3128.6"));
         Run run;
-        QVERIFY(run.form->Do3DChartChk()->isChecked());
-        QCOMPARE(run.form->MyChart()->ChartType(), TrafficChart::kType3D);
-        QVERIFY(run.form->AutoUnloadChk()->isChecked());
+        QVERIFY(run.Ui().Do3DChartChk()->isChecked());
+        QCOMPARE(run.Ui().MyChart()->ChartType(), TrafficChart::kType3D);
+        QVERIFY(run.Ui().AutoUnloadChk()->isChecked());
         QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("1"));
-        QCOMPARE(run.state.ProxyHost, QStringLiteral("cache.local"));
-        QCOMPARE(run.state.ProxyPortNumber, 3129);
+        QCOMPARE(run.state.ProxyHost(), QStringLiteral("cache.local"));
+        QCOMPARE(run.state.ProxyPortNumber(), 3129);
 
-        run.form->Do3DChartChk()->setChecked(false);
-        QCOMPARE(run.form->MyChart()->ChartType(), TrafficChart::kType2D);
+        run.Ui().Do3DChartChk()->setChecked(false);
+        QCOMPARE(run.Ui().MyChart()->ChartType(), TrafficChart::kType2D);
         QCOMPARE(Stored(QStringLiteral("3D")), QStringLiteral("0"));
     }
 
@@ -219,9 +220,9 @@ private Q_SLOTS:
         QFETCH(bool, autostart);
         StoreFields(QStringLiteral("example.org"), QStringLiteral("web1"), password);
         Run run(commandLine);
-        QCOMPARE(run.state.AutostartRun, autostart);
+        QCOMPARE(run.state.AutostartRun(), autostart);
         QCOMPARE(run.form->isVisible(), !autostart);
-        QCOMPARE(run.form->Btn(CheckButton)->isEnabled(), !password.isEmpty());
+        QCOMPARE(run.Ui().Btn(CheckButton)->isEnabled(), !password.isEmpty());
     }
 
     void outdatedInternetComponentsEndTheProgram()
@@ -240,7 +241,7 @@ private Q_SLOTS:
                 "Explorer V4.0 installiert haben!"));
         QCOMPARE(prompts.Messages()[0].icon, Prompts::Icon::Critical);
         QVERIFY(!form.isVisible());
-        QVERIFY(!state.LoadComplete);
+        QVERIFY(!state.LoadComplete());
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("<none>"));
         QVERIFY(!QFile::exists(IniPath()));
     }
@@ -252,9 +253,11 @@ private Q_SLOTS:
             Form1& form = *run.form;
             form.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            form.PropTB(PasswordField)->setFocus();
-            form.PropTB(PasswordField)->insert(QStringLiteral("päß"));
-            form.PropTB(DomainField)->setFocus(); // focus moves to another control of the window
+            Probe(form).PropTB(PasswordField)->setFocus();
+            Probe(form).PropTB(PasswordField)->insert(QStringLiteral("päß"));
+            Probe(form)
+                .PropTB(DomainField)
+                ->setFocus(); // focus moves to another control of the window
             // Without a keyring the password goes into the file as soon as that is known.
             const auto storedPassword = [] {
                 return ReadIniValue(QStringLiteral("common"), QStringLiteral("3"),
@@ -267,22 +270,22 @@ private Q_SLOTS:
             QCOMPARE(ScrambleText(stored, false), QStringLiteral("päß"));
 
             // Leaving the empty domain field stores the key group alone and keeps "Prüfen" off.
-            form.PropTB(LoginField)->setFocus();
+            Probe(form).PropTB(LoginField)->setFocus();
             QCOMPARE(
                 ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
                     .size(),
                 6);
-            QVERIFY(!form.Btn(CheckButton)->isEnabled());
+            QVERIFY(!Probe(form).Btn(CheckButton)->isEnabled());
 
             // Leaving a field unchanged validates it again: a fresh key each time.
-            form.PropTB(PasswordField)->setFocus();
-            form.PropTB(LimitField)->setFocus();
+            Probe(form).PropTB(PasswordField)->setFocus();
+            Probe(form).PropTB(LimitField)->setFocus();
             QTRY_VERIFY(storedPassword() != stored);
             const QString again = storedPassword();
             QCOMPARE(ScrambleText(again, false), QStringLiteral("päß"));
         }
         Run next;
-        QCOMPARE(next.form->PropTB(PasswordField)->text(), QStringLiteral("päß"));
+        QCOMPARE(next.Ui().PropTB(PasswordField)->text(), QStringLiteral("päß"));
     }
 
     void longStatusCanBeReadWhole()
@@ -293,7 +296,7 @@ private Q_SLOTS:
                                             "dürfen sie ändern.");
         run.form->SetStatusText(QLatin1Char(' ') + note);
         // Wider than the window: the line cuts it, its tooltip holds the whole.
-        QCOMPARE(run.form->StatusDisplay()->toolTip(), note);
+        QCOMPARE(run.Ui().StatusDisplay()->toolTip(), note);
     }
 
     void fieldThatCannotBeStoredSaysSo()
@@ -302,13 +305,14 @@ private Q_SLOTS:
         // The INI file's folder has turned into something no file can be created in.
         QTemporaryDir dir;
         QVERIFY(QFile(dir.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly));
-        run.state.IniFile = dir.filePath(QStringLiteral("datei/Quorvane.INI"));
-        run.form->PropTB(DomainField)->setText(QStringLiteral("example.org"));
+        run.state.UseIniFiles(
+            dir.filePath(QStringLiteral("datei/Quorvane.INI")), run.state.SharedIniFile());
+        run.Ui().PropTB(DomainField)->setText(QStringLiteral("example.org"));
         run.form->PropTB_Validate(DomainField);
-        QCOMPARE(run.form->StatusDisplay()->text(),
+        QCOMPARE(run.Ui().StatusDisplay()->text(),
             QStringLiteral(" Einstellung konnte nicht gespeichert werden"));
 
-        run.state.IniFile = IniPath();
+        run.state.UseIniFiles(IniPath(), run.state.SharedIniFile());
         run.form->PropTB_Validate(DomainField);
         QCOMPARE(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(), IniPath())
                      .isEmpty(),
@@ -355,12 +359,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const QList<FieldIndex> order = {PasswordField, DomainField, LoginField};
         for (const FieldIndex index : order) {
-            QVERIFY(!form.Btn(CheckButton)->isEnabled());
-            form.PropTB(index)->setFocus();
-            form.PropTB(index)->setText(QStringLiteral("x"));
-            form.UsingLANChk()->setFocus();
+            QVERIFY(!Probe(form).Btn(CheckButton)->isEnabled());
+            Probe(form).PropTB(index)->setFocus();
+            Probe(form).PropTB(index)->setText(QStringLiteral("x"));
+            Probe(form).UsingLANChk()->setFocus();
         }
-        QVERIFY(form.Btn(CheckButton)->isEnabled());
+        QVERIFY(Probe(form).Btn(CheckButton)->isEnabled());
     }
 
     void losingActivationDoesNotValidate()
@@ -369,8 +373,8 @@ private Q_SLOTS:
         Form1& form = *run.form;
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.PropTB(DomainField)->setFocus();
-        form.PropTB(DomainField)->setText(QStringLiteral("example.org"));
+        Probe(form).PropTB(DomainField)->setFocus();
+        Probe(form).PropTB(DomainField)->setText(QStringLiteral("example.org"));
         QWidget other;
         other.show();
         other.activateWindow();
@@ -385,19 +389,19 @@ private Q_SLOTS:
         StoreProxy(QStringLiteral("cache.lan"), QStringLiteral("3128"));
         Run run;
         Form1& form = *run.form;
-        form.UsingLANChk()->setChecked(true);
+        Probe(form).UsingLANChk()->setChecked(true);
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("1"));
-        QVERIFY(form.ProxyChk()->isEnabled());
+        QVERIFY(Probe(form).ProxyChk()->isEnabled());
         QVERIFY(InputCount(run.prompts) == 0);
 
-        form.ProxyChk()->setChecked(true); // the dialog is cancelled; the stored proxy stays
+        Probe(form).ProxyChk()->setChecked(true); // the dialog is cancelled; the stored proxy stays
         QCOMPARE(InputCount(run.prompts), 1);
-        QVERIFY(form.ProxyChk()->isChecked());
+        QVERIFY(Probe(form).ProxyChk()->isChecked());
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("1"));
 
-        form.UsingLANChk()->setChecked(false);
-        QVERIFY(!form.ProxyChk()->isChecked());
-        QVERIFY(!form.ProxyChk()->isEnabled());
+        Probe(form).UsingLANChk()->setChecked(false);
+        QVERIFY(!Probe(form).ProxyChk()->isChecked());
+        QVERIFY(!Probe(form).ProxyChk()->isEnabled());
         QCOMPARE(Stored(QStringLiteral("LAN")), QStringLiteral("0"));
         QCOMPARE(Stored(QStringLiteral("UseProxy")), QStringLiteral("0"));
         QCOMPARE(InputCount(run.prompts), 1);
@@ -411,9 +415,9 @@ private Q_SLOTS:
             + QStringLiteral("/autostart/Quorvane.desktop");
         {
             Run run;
-            QVERIFY(!run.form->AutoStartChk()->isChecked());
+            QVERIFY(!run.Ui().AutoStartChk()->isChecked());
             QVERIFY(!QFile::exists(entry));
-            run.form->AutoStartChk()->setChecked(true);
+            run.Ui().AutoStartChk()->setChecked(true);
             QVERIFY(AutostartExists(kProductName, false, false));
             QVERIFY(FileBytes(entry).contains("/AUTOSTART"));
         }
@@ -426,10 +430,10 @@ private Q_SLOTS:
         entryFile.close();
         {
             Run run;
-            QVERIFY(run.form->AutoStartChk()->isChecked());
+            QVERIFY(run.Ui().AutoStartChk()->isChecked());
             QCOMPARE(FileBytes(entry), written);
             QCOMPARE(QFileInfo(entry).lastModified().date(), QDate(2020, 1, 1));
-            run.form->AutoStartChk()->setChecked(false);
+            run.Ui().AutoStartChk()->setChecked(false);
             QVERIFY(!QFile::exists(entry));
         }
     }
@@ -439,9 +443,9 @@ private Q_SLOTS:
         StoreFields(QStringLiteral("example.org"), QStringLiteral("web1"), QStringLiteral("pw"));
         Run run(QStringLiteral("/AUTOSTART"));
         run.form->ShowWindow();
-        run.form->Btn(HideButton)->click();
+        run.Ui().Btn(HideButton)->click();
         QVERIFY(!run.form->isVisible());
-        QVERIFY(run.state.AutostartRun);
+        QVERIFY(run.state.AutostartRun());
     }
 
     void noDataLabelStaysCentred_data()
@@ -458,8 +462,8 @@ private Q_SLOTS:
         if (size.isValid())
             form.resize(size);
         QCoreApplication::processEvents();
-        const QRect label = form.Label1()->geometry();
-        const QRect layer = form.Layer()->rect();
+        const QRect label = Probe(form).Label1()->geometry();
+        const QRect layer = Probe(form).Layer()->rect();
         QVERIFY(qAbs(label.center().x() - layer.center().x()) <= 1);
         QVERIFY(qAbs(label.center().y() - layer.center().y()) <= 1);
     }
@@ -478,17 +482,17 @@ private Q_SLOTS:
         QFETCH(bool, maker);
         Run run;
         Form1& form = *run.form;
-        form.Image1()->show();
-        form.Image2()->show();
-        const QRect makerRect = form.Image1()->geometry();
+        Probe(form).Image1()->show();
+        Probe(form).Image2()->show();
+        const QRect makerRect = Probe(form).Image1()->geometry();
         // Late in the evening versus early in the morning: calendar days count, not 24 h.
         const QDateTime now(QDate(2026, 12, 12), QTime(0, 30));
         const QDateTime fileTime(now.date().addDays(-days), QTime(23, 50));
         form.ChooseBanner(fileTime, now);
-        QCOMPARE(form.Image1()->isVisibleTo(&form), maker);
-        QCOMPARE(form.Image2()->isVisibleTo(&form), !maker);
+        QCOMPARE(Probe(form).Image1()->isVisibleTo(&form), maker);
+        QCOMPARE(Probe(form).Image2()->isVisibleTo(&form), !maker);
         if (!maker)
-            QCOMPARE(form.Image2()->geometry(), makerRect);
+            QCOMPARE(Probe(form).Image2()->geometry(), makerRect);
     }
 };
 

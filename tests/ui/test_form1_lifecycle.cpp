@@ -5,6 +5,7 @@
 #include "core/window/program_state.h"
 #include "net/traffic_query.h"
 #include "support/fake_connection_probe.h"
+#include "support/form1_probe.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
@@ -16,7 +17,7 @@
 #include "ui/desktop/tray_icon.h"
 #include "ui/dialogs/info_form.h"
 #include "ui/window/form1.h"
-#include "ui/window/program_end.h"
+#include "ui/window/other_window_keeps_program.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,13 +81,13 @@ private Q_SLOTS:
         ServeStalled();
         Run run {QString()};
         run.probe.GoOnline(QStringLiteral("Mein Provider"));
-        run.form->Btn(CheckButton)->click();
-        QCOMPARE(run.form->StatusDisplay()->text(), QStringLiteral(" Starte Anfrage an Server..."));
+        run.Ui().Btn(CheckButton)->click();
+        QCOMPARE(run.Ui().StatusDisplay()->text(), QStringLiteral(" Starte Anfrage an Server..."));
         run.Ticks(29);
-        QCOMPARE(run.form->StatusDisplay()->text(), QStringLiteral(" Starte Anfrage an Server..."));
+        QCOMPARE(run.Ui().StatusDisplay()->text(), QStringLiteral(" Starte Anfrage an Server..."));
         run.Ticks(1); // the 30th tick after the start blanks the status line
-        QCOMPARE(run.form->StatusDisplay()->text(), QStringLiteral(" "));
-        QVERIFY(!run.state.StatusTimerActive);
+        QCOMPARE(run.Ui().StatusDisplay()->text(), QStringLiteral(" "));
+        QVERIFY(!run.state.StatusTimerActive());
         run.Ticks(10);
         QCOMPARE(run.probe.QueryCount(), 0);
     }
@@ -98,19 +99,19 @@ private Q_SLOTS:
         ServeStalled();
         {
             Run run(QStringLiteral("/AUTOSTART"));
-            run.form->Ticker().start();
+            run.Ui().Ticker().start();
             QTRY_VERIFY(run.probe.QueryCount() >= 2); // offline: asked on every tick
-            QVERIFY(run.form->Ticker().IsAwake());
+            QVERIFY(run.Ui().Ticker().IsAwake());
         }
         Run run {QString()};
-        run.form->Ticker().start();
-        QTRY_VERIFY(!run.form->Ticker().IsAwake());
-        run.form->Btn(CheckButton)->click();
-        QVERIFY(run.form->Ticker().IsAwake());
+        run.Ui().Ticker().start();
+        QTRY_VERIFY(!run.Ui().Ticker().IsAwake());
+        run.Ui().Btn(CheckButton)->click();
+        QVERIFY(run.Ui().Ticker().IsAwake());
         run.Ticks(30);
-        QVERIFY(!run.state.StatusTimerActive);
-        QTRY_VERIFY(!run.form->Ticker().IsAwake());
-        QVERIFY(run.form->Ticker().isActive());
+        QVERIFY(!run.state.StatusTimerActive());
+        QTRY_VERIFY(!run.Ui().Ticker().IsAwake());
+        QVERIFY(run.Ui().Ticker().isActive());
     }
 
     void autostartStartsOnceOnTheFirstOnlineTick_data()
@@ -130,26 +131,26 @@ private Q_SLOTS:
         SaveAppSetting(QStringLiteral("LAN"), useLAN ? 1 : 0);
         Serve(CannedReply::Page(WorkedExample()));
         Run run(QStringLiteral("/AUTOSTART"));
-        QVERIFY(run.state.AutostartRun);
+        QVERIFY(run.state.AutostartRun());
         QVERIFY(!run.form->isVisible());
 
         run.Ticks(5); // offline: nothing happens
-        QVERIFY(!run.state.AutoQueryStarted);
+        QVERIFY(!run.state.AutoQueryStarted());
         QCOMPARE(run.probe.QueryCount(), 5);
 
         run.probe.GoOnline(connection);
         run.Ticks(1);
-        QCOMPARE(run.state.AutoQueryStarted, counts);
-        QCOMPARE(run.state.StatusTimerActive, counts);
+        QCOMPARE(run.state.AutoQueryStarted(), counts);
+        QCOMPARE(run.state.StatusTimerActive(), counts);
         if (!counts) {
             QTest::qWait(50);
             QCOMPARE(Requests(), 0);
             return;
         }
         run.Ticks(3);
-        QTRY_VERIFY(!run.state.AutostartRun); // the successful check ends the autostart run
+        QTRY_VERIFY(!run.state.AutostartRun()); // the successful check ends the autostart run
         QCOMPARE(Requests(), 1);
-        QCOMPARE(run.form->MyChart()->Rows().size(), 3);
+        QCOMPARE(run.Ui().MyChart()->Rows().size(), 3);
         // No warning was due and "Autostop" is off: the window stays hidden, the program runs.
         QVERIFY(!run.form->isVisible());
         QVERIFY(!run.form->IsUnloaded());
@@ -163,12 +164,12 @@ private Q_SLOTS:
         run.probe.GoOnline(QStringLiteral("Mein Provider"));
         run.Ticks(1);
         QTRY_COMPARE(run.prompts.Messages().size(), 1);
-        QVERIFY(run.state.AutostartRun);
+        QVERIFY(run.state.AutostartRun());
         run.Ticks(28); // 29 ticks since the start: no second attempt yet
         QTest::qWait(50);
         QCOMPARE(Requests(), 1);
         run.Ticks(1);
-        QVERIFY(!run.state.AutoQueryStarted);
+        QVERIFY(!run.state.AutoQueryStarted());
         run.Ticks(1);
         QTRY_COMPARE(Requests(), 2);
         QTRY_COMPARE(run.prompts.Messages().size(), 2);
@@ -194,7 +195,7 @@ private Q_SLOTS:
         int whileOpen = -1;
         run.prompts.whileOpen = [&] {
             atOpen = Requests();
-            QVERIFY(run.state.EvaluationMessageOpen);
+            QVERIFY(run.state.EvaluationMessageOpen());
             for (int i = 0; i < 120; ++i) { // a minute of ticks, twice the status time-out
                 run.Ticks(1);
                 QTest::qWait(2);
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QTRY_VERIFY(whileOpen >= 0);
         QCOMPARE(whileOpen, atOpen);
         QCOMPARE(run.prompts.Messages().size(), 1);
-        QVERIFY(!run.state.EvaluationMessageOpen);
+        QVERIFY(!run.state.EvaluationMessageOpen());
         if (!failure)
             return; // the run ended with its check
         // Closed: the failed run tries again as before.
@@ -219,8 +220,8 @@ private Q_SLOTS:
         Serve(CannedReply::Page(WorkedExample()));
         Run run(QStringLiteral("/AUTOSTART"));
         run.Ticks(3);
-        run.form->Desktop().Tray().OnActivated(QSystemTrayIcon::Trigger);
-        QVERIFY(!run.state.AutostartRun);
+        run.Ui().Desktop().Tray().OnActivated(QSystemTrayIcon::Trigger);
+        QVERIFY(!run.state.AutostartRun());
         QVERIFY(run.form->isVisible());
         run.probe.ResetQueryCount();
         run.probe.GoOnline(QStringLiteral("Mein Provider"));
@@ -254,8 +255,8 @@ private Q_SLOTS:
         QVERIFY(run.prompts.Messages()[0].text.startsWith(QStringLiteral("Warnung:")));
         QVERIFY(!unloadedBeforeWarningClosed);
         QVERIFY(run.form->IsUnloaded());
-        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
-        QVERIFY(!run.form->Ticker().isActive());
+        QVERIFY(!run.Ui().Desktop().Tray().HasIcon(0));
+        QVERIFY(!run.Ui().Ticker().isActive());
     }
 
     // The limit field as it reads when the page has arrived counts: an edit made while the
@@ -280,14 +281,14 @@ private Q_SLOTS:
     {
         ServeStalled();
         Run run {QString()};
-        run.form->Btn(CheckButton)->click();
-        QVERIFY(run.form->Query().StillExecuting());
+        run.Ui().Btn(CheckButton)->click();
+        QVERIFY(run.Ui().Query().StillExecuting());
         run.form->close(); // the close box
         QVERIFY(!run.form->isVisible());
         QVERIFY(!run.form->IsUnloaded());
         QVERIFY(run.prompts.shown.isEmpty());
-        QVERIFY(run.form->Query().StillExecuting());
-        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(run.Ui().Query().StillExecuting());
+        QVERIFY(run.Ui().Desktop().Tray().HasIcon(0));
         QVERIFY(GetAppSetting(QStringLiteral("_Width"), -1) != QStringLiteral("-1"));
     }
 
@@ -295,53 +296,53 @@ private Q_SLOTS:
     {
         ServeStalled();
         Run run {QString()};
-        run.form->Btn(CheckButton)->click();
-        QVERIFY(run.form->Query().StillExecuting());
+        run.Ui().Btn(CheckButton)->click();
+        QVERIFY(run.Ui().Query().StillExecuting());
 
         run.prompts.answers = {Prompts::Answer::No};
-        run.form->Btn(EndButton)->click();
+        run.Ui().Btn(EndButton)->click();
         QCOMPARE(run.prompts.Messages().size(), 1);
         QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
         QCOMPARE(run.prompts.Messages()[0].icon, Prompts::Icon::Question);
         QCOMPARE(run.prompts.Messages()[0].buttons, Prompts::Buttons::YesNo);
         QVERIFY(!run.form->IsUnloaded());
         QVERIFY(run.form->isVisible());
-        QVERIFY(run.form->Query().StillExecuting());
-        QVERIFY(run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(run.Ui().Query().StillExecuting());
+        QVERIFY(run.Ui().Desktop().Tray().HasIcon(0));
 
         run.prompts.answers = {Prompts::Answer::Yes};
-        run.form->Btn(EndButton)->click();
+        run.Ui().Btn(EndButton)->click();
         QVERIFY(run.form->IsUnloaded());
-        QVERIFY(!run.form->Query().StillExecuting());
-        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
-        QVERIFY(!run.form->Desktop().Tray().IsHooked());
+        QVERIFY(!run.Ui().Query().StillExecuting());
+        QVERIFY(!run.Ui().Desktop().Tray().HasIcon(0));
+        QVERIFY(!run.Ui().Desktop().Tray().IsHooked());
     }
 
     void sessionEndAsksWhileATransferRuns()
     {
         ServeStalled();
         Run run {QString()};
-        run.form->Btn(CheckButton)->click();
+        run.Ui().Btn(CheckButton)->click();
         run.form->hide(); // in the notification area, as usual at logout
         run.prompts.answers = {Prompts::Answer::No};
-        QVERIFY(!run.form->Desktop().SessionEnding(true));
+        QVERIFY(!run.Ui().Desktop().SessionEnding(true));
         QCOMPARE(run.prompts.Messages().size(), 1);
         QCOMPARE(run.prompts.Messages()[0].text, kQuestion);
         QVERIFY(!run.form->IsUnloaded());
-        QVERIFY(run.form->Query().StillExecuting());
+        QVERIFY(run.Ui().Query().StillExecuting());
 
         run.prompts.answers = {Prompts::Answer::Yes};
-        QVERIFY(run.form->Desktop().SessionEnding(true));
+        QVERIFY(run.Ui().Desktop().SessionEnding(true));
         QVERIFY(run.form->IsUnloaded());
-        QVERIFY(!run.form->Query().StillExecuting());
-        QVERIFY(!run.form->Desktop().Tray().HasIcon(0));
+        QVERIFY(!run.Ui().Query().StillExecuting());
+        QVERIFY(!run.Ui().Desktop().Tray().HasIcon(0));
     }
 
     void endWithoutTransferDoesNotAsk()
     {
         Run run {QString()};
         QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
-        run.form->Btn(EndButton)->click();
+        run.Ui().Btn(EndButton)->click();
         QCOMPARE(unloaded.size(), 1);
         QVERIFY(run.prompts.shown.isEmpty());
         QVERIFY(!OtherWindowKeepsProgram(*run.form));
@@ -350,9 +351,9 @@ private Q_SLOTS:
     void openAboutDialogOutlivesTheMainWindow()
     {
         Run run {QString()};
-        run.form->Btn(InfoButton)->click();
+        run.Ui().Btn(InfoButton)->click();
         QVERIFY(OpenAboutDialog() != nullptr);
-        run.form->Btn(EndButton)->click();
+        run.Ui().Btn(EndButton)->click();
         QVERIFY(run.form->IsUnloaded());
         QVERIFY(OtherWindowKeepsProgram(*run.form));
         OpenAboutDialog()->close();
@@ -365,22 +366,23 @@ private Q_SLOTS:
         Run run {QString()};
         Form1& form = *run.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const int chartPaneWidth = form.Frame1()->width();
+        const int chartPaneWidth = Probe(form).Frame1()->width();
         form.showMinimized();
         QTRY_VERIFY(form.isMinimized());
         form.resize(form.width() + 100, form.height() + 60);
         QCoreApplication::processEvents();
-        QCOMPARE(form.Frame1()->width(), chartPaneWidth);
+        QCOMPARE(Probe(form).Frame1()->width(), chartPaneWidth);
         form.showNormal();
-        QTRY_COMPARE(form.Frame1()->width(), chartPaneWidth + 100);
-        QVERIFY(
-            qAbs(form.Label1()->geometry().center().x() - form.Layer()->rect().center().x()) <= 1);
+        QTRY_COMPARE(Probe(form).Frame1()->width(), chartPaneWidth + 100);
+        QVERIFY(qAbs(Probe(form).Label1()->geometry().center().x()
+                    - Probe(form).Layer()->rect().center().x())
+            <= 1);
     }
 
     void trayTooltip()
     {
         Run run {QString()};
-        QCOMPARE(run.form->Desktop().Tray().ToolTip(0),
+        QCOMPARE(run.Ui().Desktop().Tray().ToolTip(0),
             QStringLiteral(" Quorvane: Klicken für Dialog ... "));
     }
 };

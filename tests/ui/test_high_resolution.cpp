@@ -17,10 +17,9 @@ private Q_SLOTS:
     {
         Form1Run::ForgetEverything();
         Form1Run run;
-        ClickableImage* banner = run.form->Image1()->isVisibleTo(run.form.get())
-            ? run.form->Image1()
-            : run.form->Image2();
-        const bool maker = banner == run.form->Image1();
+        ClickableImage* banner = run.Ui().Image1()->isVisibleTo(run.form.get()) ? run.Ui().Image1()
+                                                                                : run.Ui().Image2();
+        const bool maker = banner == run.Ui().Image1();
         const QImage shot = banner->grab().toImage();
         QCOMPARE(shot.devicePixelRatio(), 2.0);
         QCOMPARE(shot.size(), banner->size() * 2);

@@ -78,12 +78,12 @@ class TestTrafficWatch : public QObject
     }
     void UseHistory(Form1Run& run, const QString& path = QString())
     {
-        run.form->Watch().UseHistory(
+        run.Ui().Watch().UseHistory(
             path.isEmpty() ? HistoryPath() : path, [this] { return m_now; });
     }
     static bool Check(Form1Run& run)
     {
-        QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+        QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
         run.form->StartTrafficQuery();
         return evaluated.wait(10000);
     }
@@ -115,20 +115,20 @@ private Q_SLOTS:
         QFile::remove(HistoryFilePath());
         Form1Run run;
         QVERIFY(run.loaded);
-        TrafficWatch& watch = run.form->Watch();
+        TrafficWatch& watch = run.Ui().Watch();
         QVERIFY(!watch.Keeper().Opened());
         QVERIFY(!QFile::exists(HistoryFilePath()));
         QVERIFY(watch.ForecastNote()->isHidden());
         QVERIFY(watch.IntervalButton()->isHidden());
-        QCOMPARE(run.form->Desktop().Tray().ToolTip(0), kFirstToolTip);
+        QCOMPARE(run.Ui().Desktop().Tray().ToolTip(0), kFirstToolTip);
         QVERIFY(!watch.Warning());
-        QVERIFY(run.form->MyChart()->ForecastText().isEmpty());
+        QVERIFY(run.Ui().MyChart()->ForecastText().isEmpty());
         // Re-checks are off.
         QCOMPARE(watch.Scheduler().Hours(), 0);
         QVERIFY(!watch.Scheduler().NextLook().isValid());
 
         // The tray icon carries the menu.
-        auto* icon = run.form->Desktop().Tray().findChild<QSystemTrayIcon*>();
+        auto* icon = run.Ui().Desktop().Tray().findChild<QSystemTrayIcon*>();
         QVERIFY(icon);
         QCOMPARE(icon->contextMenu(), watch.Menu().Menu());
         QCOMPARE(ActionTexts(watch.Menu().Menu()),
@@ -144,16 +144,16 @@ private Q_SLOTS:
     void withoutTrayTheWindowOffersTheInterval()
     {
         Form1Run run(QString(), false);
-        QToolButton* button = run.form->Watch().IntervalButton();
+        QToolButton* button = run.Ui().Watch().IntervalButton();
         QVERIFY(!button->isHidden());
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Aus"));
-        QCOMPARE(button->menu(), run.form->Watch().Menu().IntervalMenu());
-        run.form->Watch().Menu().IntervalAction(12)->trigger();
+        QCOMPARE(button->menu(), run.Ui().Watch().Menu().IntervalMenu());
+        run.Ui().Watch().Menu().IntervalAction(12)->trigger();
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Alle 12 Stunden"));
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
         run.trayAvailable = true;
-        run.form->Desktop().Tray().SetAvailabilityCheck([] { return true; });
+        run.Ui().Desktop().Tray().SetAvailabilityCheck([] { return true; });
         QVERIFY(button->isHidden());
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(Check(run));
 
         QCOMPARE(StoredSamples(), 1);
-        TrafficChart* chart = run.form->MyChart();
+        TrafficChart* chart = run.Ui().MyChart();
         QVERIFY(chart->ForecastTotal());
         QVERIFY(qAbs(*chart->ForecastTotal() - kJune / (14.5 / 31)) < 0.5);
         QVERIFY2(chart->ForecastText().startsWith("Dezember: 1.234,6 von "),
@@ -190,14 +190,14 @@ private Q_SLOTS:
         QVERIFY(chart->Chart2D()->title().contains(chart->ForecastText()));
         QVERIFY(chart->ForecastOutline() && chart->ForecastOutline()->isVisible());
 
-        QLabel* note = run.form->Watch().ForecastNote();
+        QLabel* note = run.Ui().Watch().ForecastNote();
         QCOMPARE(!note->isHidden(), passes);
         if (passes)
             QVERIFY2(note->text().startsWith("Prognose überschreitet das Limit am ")
                     && note->text().endsWith(".12."),
                 qPrintable(note->text()));
-        QCOMPARE(run.form->Watch().Warning(), warning);
-        QCOMPARE(run.form->Desktop().Tray().ToolTip(0), TrayStateText(kJune, limit.toDouble()));
+        QCOMPARE(run.Ui().Watch().Warning(), warning);
+        QCOMPARE(run.Ui().Desktop().Tray().ToolTip(0), TrayStateText(kJune, limit.toDouble()));
         QCOMPARE(int(run.prompts.shown.size()), boxes);
         // The box is the 90 % warning.
         if (boxes)
@@ -214,8 +214,9 @@ private Q_SLOTS:
         {
             Form1Run run(QStringLiteral("/AUTOSTART"));
             UseHistory(run);
-            QSignalSpy delivered(&run.form->Watch().Notifier(), &DesktopNotifier::Delivered);
-            QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+            QVERIFY(!run.form->isVisible());
+            QSignalSpy delivered(&run.Ui().Watch().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
             run.probe.GoOnline(QStringLiteral("Mein Provider"));
             run.Ticks(1);
             QVERIFY(evaluated.wait(10000));
@@ -271,7 +272,7 @@ private Q_SLOTS:
         {
             Form1Run shown;
             UseHistory(shown);
-            QSignalSpy delivered(&shown.form->Watch().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy delivered(&shown.Ui().Watch().Notifier(), &DesktopNotifier::Delivered);
             QVERIFY(Check(shown));
             QCOMPARE(int(delivered.size()), 0);
         }
@@ -310,14 +311,14 @@ private Q_SLOTS:
         Form1Run run;
         UseHistory(run, m_dir->filePath("not-a-folder/history.sqlite"));
         QVERIFY(Check(run));
-        QVERIFY(run.form->MyChart()->isVisible() || !run.form->MyChart()->Rows().isEmpty());
-        const QString status = run.form->StatusDisplay()->text();
+        QVERIFY(run.Ui().MyChart()->isVisible() || !run.Ui().MyChart()->Rows().isEmpty());
+        const QString status = run.Ui().StatusDisplay()->text();
         QVERIFY2(status.contains("Verlauf konnte nicht"), qPrintable(status));
         // The forecast still goes by the day of the month.
-        QVERIFY(run.form->MyChart()->ForecastText().endsWith(", Prognose 2.639 MB"));
+        QVERIFY(run.Ui().MyChart()->ForecastText().endsWith(", Prognose 2.639 MB"));
 
         QVERIFY(Check(run));
-        QVERIFY(!run.form->StatusDisplay()->text().contains("Verlauf"));
+        QVERIFY(!run.Ui().StatusDisplay()->text().contains("Verlauf"));
     }
 
     void trayMenuActions()
@@ -325,19 +326,19 @@ private Q_SLOTS:
         Serve(QStringLiteral("100000"));
         Form1Run run;
         UseHistory(run);
-        TrayMenu& menu = run.form->Watch().Menu();
-        run.form->Desktop().HideWindow();
-        run.state.AutostartRun = true;
+        TrayMenu& menu = run.Ui().Watch().Menu();
+        run.Ui().Desktop().HideWindow();
+        run.state.BeginAutostartRun();
 
         // The right button opens the menu (the platform does that) and shows nothing.
-        run.form->Desktop().Tray().OnActivated(QSystemTrayIcon::Context);
+        run.Ui().Desktop().Tray().OnActivated(QSystemTrayIcon::Context);
         QVERIFY(!run.form->isVisible());
         menu.ShowAction()->trigger();
         QVERIFY(run.form->isVisible());
-        QVERIFY(!run.state.AutostartRun);
+        QVERIFY(!run.state.AutostartRun());
 
-        run.form->Desktop().HideWindow();
-        QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+        run.Ui().Desktop().HideWindow();
+        QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
         Q_EMIT menu.AboutToShow();
         QVERIFY(menu.CheckAction()->isEnabled());
         menu.CheckAction()->trigger();
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
         menu.EndAction()->trigger();
         QCOMPARE(unloaded.size(), 1);
-        QVERIFY(!run.form->Watch().Scheduler().NextLook().isValid());
+        QVERIFY(!run.Ui().Watch().Scheduler().NextLook().isValid());
     }
 
     // Re-checks at the chosen interval by the injected clock, only online, never while a
@@ -358,8 +359,8 @@ private Q_SLOTS:
         {
             Form1Run run;
             UseHistory(run);
-            RecheckScheduler& scheduler = run.form->Watch().Scheduler();
-            run.form->Watch().Menu().IntervalAction(3)->trigger();
+            RecheckScheduler& scheduler = run.Ui().Watch().Scheduler();
+            run.Ui().Watch().Menu().IntervalAction(3)->trigger();
             QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("3"));
             QCOMPARE(scheduler.NextLook(), m_now.addSecs(3 * 3600));
 
@@ -369,12 +370,12 @@ private Q_SLOTS:
             QCOMPARE(scheduler.NextLook(), m_now.addSecs(60));
 
             run.probe.GoOnline(QStringLiteral("Mein Provider"));
-            run.state.EvaluationMessageOpen = true;
+            run.state.SetEvaluationMessageOpen(true);
             scheduler.Look();
             QCOMPARE(m_server->Requests().size(), 0);
-            run.state.EvaluationMessageOpen = false;
+            run.state.SetEvaluationMessageOpen(false);
 
-            QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+            QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
             scheduler.Look();
             QVERIFY(evaluated.wait(10000));
             QCOMPARE(m_server->Requests().size(), 1);
@@ -387,8 +388,8 @@ private Q_SLOTS:
             QCOMPARE(scheduler.NextLook(), m_now.addSecs(3 * 3600));
         }
         Form1Run next;
-        QCOMPARE(next.form->Watch().Scheduler().Hours(), 3);
-        QVERIFY(next.form->Watch().Menu().IntervalAction(3)->isChecked());
+        QCOMPARE(next.Ui().Watch().Scheduler().Hours(), 3);
+        QVERIFY(next.Ui().Watch().Menu().IntervalAction(3)->isChecked());
     }
 
     // The warning variant is the same drawing with a badge in its lower right quarter.

@@ -88,14 +88,14 @@ private Q_SLOTS:
             QVERIFY2(Mapped(QLatin1String(library)).isEmpty(),
                 qPrintable(Mapped(QLatin1String(library)).join(QLatin1Char(' '))));
 
-        QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+        QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
         run.form->StartTrafficQuery();
         QVERIFY(evaluated.wait(10000));
         QVERIFY(run.prompts.Messages().isEmpty()); // evaluated: no failure box
         QCOMPARE(Mapped(QStringLiteral("quorvane_transfer")).size(), 1);
         QVERIFY(!Mapped(QStringLiteral("libcurl")).isEmpty());
         // The evaluation filled the chart.
-        QVERIFY(run.form->MyChart()->Chart2D());
+        QVERIFY(run.Ui().MyChart()->Chart2D());
         QCOMPARE(Mapped(QStringLiteral("quorvane_chart2d")).size(), 1);
         QVERIFY(!Mapped(QStringLiteral("libQt6Charts")).isEmpty());
         QVERIFY(!Mapped(QStringLiteral("libQt6OpenGL")).isEmpty());

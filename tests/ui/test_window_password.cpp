@@ -3,6 +3,7 @@
 #include "core/settings/settings_store.h"
 #include "core/window/program_state.h"
 #include "support/fake_keyring.h"
+#include "support/form1_probe.h"
 #include "support/form1_run.h"
 #include "support/isolated_home.h"
 #include "support/loopback_http_server.h"
@@ -127,17 +128,17 @@ private Q_SLOTS:
 
         Form1Run run(QString(), true,
             SessionKeyring(entry.isEmpty() ? Entries() : Entries {{m_key, entry}}, trouble));
-        QLineEdit* password = run.form->PropTB(PasswordField);
+        QLineEdit* password = run.Ui().PropTB(PasswordField);
         QCOMPARE(password->text(), field);
         QVERIFY2(password->toolTip().startsWith(tooltip), qPrintable(password->toolTip()));
-        QCOMPARE(run.form->Btn(CheckButton)->isEnabled(), !field.isEmpty());
+        QCOMPARE(run.Ui().Btn(CheckButton)->isEnabled(), !field.isEmpty());
         // Scrambled in the file, or the empty value there once the keyring holds it.
         const QString raw = RawIniPassword();
         QCOMPARE(ScrambleText(raw, false), iniAfter);
         QVERIFY(iniAfter.isEmpty() ? raw.isEmpty() : !raw.contains(iniAfter));
         QCOMPARE(run.keyring.entries.value(m_key), entryAfter);
         // Loading says nothing in the status line, unless it brought no password for a reason.
-        const QString status = run.form->StatusDisplay()->text();
+        const QString status = run.Ui().StatusDisplay()->text();
         if (field.isEmpty())
             QVERIFY2(
                 status.contains(QStringLiteral("Kein Passwort geladen: Schlüsselbund gesperrt")),
@@ -158,27 +159,28 @@ private Q_SLOTS:
         StoreFields(QString());
         Form1Run run(QString(), true, SessionKeyring({}, trouble));
         Form1& form = *run.form;
-        form.PropTB(PasswordField)->setText(QStringLiteral("neu"));
+        Probe(form).PropTB(PasswordField)->setText(QStringLiteral("neu"));
         form.PropTB_Validate(PasswordField);
         run.WaitForKeyring();
         if (!trouble) {
             QCOMPARE(run.keyring.entries.value(m_key), QStringLiteral("neu"));
             QCOMPARE(RawIniPassword(), QString());
-            QCOMPARE(form.StatusDisplay()->text(), QString());
+            QCOMPARE(Probe(form).StatusDisplay()->text(), QString());
             return;
         }
         QVERIFY(run.keyring.entries.isEmpty());
         QCOMPARE(ScrambleText(RawIniPassword(), false), QStringLiteral("neu"));
-        QCOMPARE(form.StatusDisplay()->text(), kNotice);
-        QVERIFY2(form.PropTB(PasswordField)->toolTip().contains(QStringLiteral("Quorvane.INI")),
-            qPrintable(form.PropTB(PasswordField)->toolTip()));
+        QCOMPARE(Probe(form).StatusDisplay()->text(), kNotice);
+        QVERIFY2(
+            Probe(form).PropTB(PasswordField)->toolTip().contains(QStringLiteral("Quorvane.INI")),
+            qPrintable(Probe(form).PropTB(PasswordField)->toolTip()));
         // Said once: the next store into the file leaves the status line alone.
         form.SetStatusText(QStringLiteral(" anderes"));
-        form.PropTB(PasswordField)->setText(QStringLiteral("neuer"));
+        Probe(form).PropTB(PasswordField)->setText(QStringLiteral("neuer"));
         form.PropTB_Validate(PasswordField);
         run.WaitForKeyring();
         QCOMPARE(ScrambleText(RawIniPassword(), false), QStringLiteral("neuer"));
-        QCOMPARE(form.StatusDisplay()->text(), QStringLiteral(" anderes"));
+        QCOMPARE(Probe(form).StatusDisplay()->text(), QStringLiteral(" anderes"));
     }
 
     // The window is there at once; the field fills when the keyring answers, and a check asked
@@ -190,15 +192,15 @@ private Q_SLOTS:
             QString(), true, SessionKeyring({{m_key, kPassword}}, std::nullopt, 400), false);
         Form1& form = *run.form;
         QVERIFY(form.isVisible());
-        QVERIFY(form.Password().Loading());
-        QCOMPARE(form.PropTB(PasswordField)->text(), QString());
-        QVERIFY(form.Btn(CheckButton)->isEnabled());
-        form.Btn(CheckButton)->click();
+        QVERIFY(Probe(form).Password().Loading());
+        QCOMPARE(Probe(form).PropTB(PasswordField)->text(), QString());
+        QVERIFY(Probe(form).Btn(CheckButton)->isEnabled());
+        Probe(form).Btn(CheckButton)->click();
         QTest::qWait(100);
         QVERIFY(m_server->Requests().isEmpty());
 
-        QTRY_COMPARE(form.PropTB(PasswordField)->text(), kPassword);
-        QTRY_COMPARE(form.MyChart()->Rows().size(), 3);
+        QTRY_COMPARE(Probe(form).PropTB(PasswordField)->text(), kPassword);
+        QTRY_COMPARE(Probe(form).MyChart()->Rows().size(), 3);
         QCOMPARE(m_server->Requests().size(), 1);
     }
 
@@ -217,24 +219,24 @@ private Q_SLOTS:
                 entry.isEmpty() ? Entries() : Entries {{m_key, entry}}, std::nullopt, 300),
             false);
         // The password is on its way: the run starts hidden, as with one in the INI.
-        QVERIFY(run.state.AutostartRun);
+        QVERIFY(run.state.AutostartRun());
         QVERIFY(!run.form->isVisible());
         run.probe.GoOnline(QStringLiteral("Mein Provider"));
         run.Ticks(1);
-        QVERIFY(run.state.AutoQueryStarted);
+        QVERIFY(run.state.AutoQueryStarted());
         run.WaitForKeyring();
         if (entry.isEmpty()) {
             // As a start without credentials: the window shows, no check is made.
-            QVERIFY(!run.state.AutostartRun);
+            QVERIFY(!run.state.AutostartRun());
             QVERIFY(run.form->isVisible());
-            QVERIFY(!run.form->Btn(CheckButton)->isEnabled());
+            QVERIFY(!run.Ui().Btn(CheckButton)->isEnabled());
             QTest::qWait(100);
             QVERIFY(m_server->Requests().isEmpty());
             return;
         }
-        QTRY_VERIFY(!run.state.AutostartRun); // the check went through
+        QTRY_VERIFY(!run.state.AutostartRun()); // the check went through
         QCOMPARE(m_server->Requests().size(), 1);
-        QCOMPARE(run.form->MyChart()->Rows().size(), 3);
+        QCOMPARE(run.Ui().MyChart()->Rows().size(), 3);
         QVERIFY(!run.form->isVisible());
     }
 
@@ -251,16 +253,18 @@ private Q_SLOTS:
             qPrintable(run.keyring.calls.join(' ')));
 
         // A changed login takes the password along; the old login's entry goes.
-        form.PropTB(LoginField)->setText(QStringLiteral("kunde2"));
+        Probe(form).PropTB(LoginField)->setText(QStringLiteral("kunde2"));
         form.PropTB_Validate(LoginField);
         run.WaitForKeyring();
         const QString key2 = QStringLiteral("kunde2@") + m_domain;
         QCOMPARE(run.keyring.entries, (Entries {{key2, kPassword}}));
-        QVERIFY2(
-            form.PropTB(PasswordField)->toolTip().contains(QStringLiteral("Quorvane: ") + key2),
-            qPrintable(form.PropTB(PasswordField)->toolTip()));
+        QVERIFY2(Probe(form)
+                     .PropTB(PasswordField)
+                     ->toolTip()
+                     .contains(QStringLiteral("Quorvane: ") + key2),
+            qPrintable(Probe(form).PropTB(PasswordField)->toolTip()));
         // Another domain keeps the first one's entry, which another setup may use.
-        form.PropTB(DomainField)->setText(QStringLiteral("b.example.org"));
+        Probe(form).PropTB(DomainField)->setText(QStringLiteral("b.example.org"));
         form.PropTB_Validate(DomainField);
         run.WaitForKeyring();
         QCOMPARE(run.keyring.entries,
@@ -278,13 +282,13 @@ private Q_SLOTS:
         form.PropTB_Validate(PasswordField);
         form.PropTB_Validate(DomainField);
         run.WaitForKeyring();
-        QCOMPARE(form.PropTB(PasswordField)->text(), kPassword);
+        QCOMPARE(Probe(form).PropTB(PasswordField)->text(), kPassword);
         QCOMPARE(run.keyring.entries.value(m_key), kPassword);
 
         // A keyring that did not answer at start-up, and answers later.
         Form1Run late(
             QString(), true, SessionKeyring({{m_key, kPassword}}, KeyringTrouble::Timeout));
-        QCOMPARE(late.form->PropTB(PasswordField)->text(), QString());
+        QCOMPARE(late.Ui().PropTB(PasswordField)->text(), QString());
         late.keyring.trouble.reset();
         late.form->PropTB_Validate(PasswordField);
         late.WaitForKeyring();
@@ -292,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(!late.keyring.calls.join(' ').contains(QStringLiteral("remove")));
 
         // Emptied by the user: gone from both places.
-        form.PropTB(PasswordField)->clear();
+        Probe(form).PropTB(PasswordField)->clear();
         form.PropTB_Validate(PasswordField);
         run.WaitForKeyring();
         QVERIFY(run.keyring.entries.isEmpty());
@@ -305,7 +309,7 @@ private Q_SLOTS:
         StoreFields(QString());
         Form1Run run(QString(), true, SessionKeyring({}, std::nullopt, 300));
         Form1& form = *run.form;
-        form.PropTB(PasswordField)->setText(QStringLiteral("neu"));
+        Probe(form).PropTB(PasswordField)->setText(QStringLiteral("neu"));
         form.PropTB_Validate(PasswordField);
         form.Btn_Click(EndButton);
         QVERIFY(form.IsUnloaded());

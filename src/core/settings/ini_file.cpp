@@ -1,6 +1,5 @@
 #include "core/settings/ini_file.h"
 
-#include "core/program/product.h"
 #include "core/settings/ini_in_place.h"
 
 #include <QDir>
@@ -8,7 +7,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace {
@@ -158,12 +156,4 @@ bool WriteIniValue(
     if (!IsLink(file))
         NarrowToOwner(file);
     return true;
-}
-
-QString IniFileInConfigFolder()
-{
-    const QString configFolder
-        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-        + kMakerName + QLatin1Char('/') + kProductName + QLatin1Char('/');
-    return QDir::toNativeSeparators(configFolder) + kIniFileName;
 }

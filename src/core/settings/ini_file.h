@@ -25,7 +25,3 @@ bool WriteIniValue(
 
 // The INI file used by the last call that passed a path.
 QString CurrentIniPath();
-
-// Quorvane.INI in the user's configuration folder for the program. Which INI the program
-// uses is chosen by ChooseIniFile (platform/ini_choice.h).
-QString IniFileInConfigFolder();

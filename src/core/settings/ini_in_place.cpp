@@ -1,6 +1,6 @@
 #include "core/settings/ini_in_place.h"
 
-#include "core/settings/ini_file.h"
+#include "core/settings/ini_location.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

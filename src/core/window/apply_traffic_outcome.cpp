@@ -8,8 +8,6 @@
 #include "core/window/prompts.h"
 #include "core/window/traffic_window.h"
 
-#include <utility>
-
 namespace {
 
 const char kFailureStatus[] = " Daten können nicht ausgewertet werden";
@@ -28,9 +26,9 @@ class MessageOpen
 public:
     explicit MessageOpen(ProgramState& state)
         : m_state(state)
-        , m_before(std::exchange(state.EvaluationMessageOpen, true))
+        , m_before(state.SetEvaluationMessageOpen(true))
     { }
-    ~MessageOpen() { m_state.EvaluationMessageOpen = m_before; }
+    ~MessageOpen() { m_state.SetEvaluationMessageOpen(m_before); }
     MessageOpen(const MessageOpen&) = delete;
     MessageOpen& operator=(const MessageOpen&) = delete;
 
@@ -54,11 +52,11 @@ void ApplyTrafficOutcome(
     }
 
     window.FillTrafficChart(outcome.rows, outcome.limit);
-    if (!state.LimitWarningShown
+    if (!state.LimitWarningShown()
         && ExceedsWarningThreshold(outcome.currentTraffic, outcome.limit)) {
         window.ShowWindow();
         // Set before the box opens: an evaluation that runs while it is open stays silent.
-        state.LimitWarningShown = true;
+        state.LimitWarningGiven();
         const MessageOpen open(state);
         prompts.Message(
             FormatPlaceholders(QString::fromUtf8(kWarningMessage),
@@ -66,8 +64,7 @@ void ApplyTrafficOutcome(
             Prompts::Icon::Critical);
     }
     // Unloading only hides the window and asks the program to end; the state outlives it.
-    if (state.AutostartRun && window.AutoUnloadChecked())
+    if (state.AutostartRun() && window.AutoUnloadChecked())
         window.UnloadWindow();
-    state.AutoQueryStarted = false;
-    state.AutostartRun = false;
+    state.CheckEvaluated();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct ProgramState;
+class ProgramState;
 struct TrafficOutcome;
 class Prompts;
 class TrafficWindow;

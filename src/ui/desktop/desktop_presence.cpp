@@ -2,8 +2,8 @@
 
 #include "core/program/product.h"
 #include "core/window/program_state.h"
-#include "net/traffic_query.h"
 #include "platform/termination_signals.h"
+#include "ui/desktop/desktop_window.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/window/form1.h"
 #include "ui/window/window_placement.h"
@@ -11,10 +11,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QWidget>
 
-DesktopPresence::DesktopPresence(Form1& window, ProgramState& state)
-    : QObject(&window)
+DesktopPresence::DesktopPresence(DesktopWindow& window, ProgramState& state)
+    : QObject(&window.Widget())
     , m_window(window)
+    , m_widget(window.Widget())
     , m_state(state)
 {
     m_tray = new TrayIcon(this);
@@ -27,8 +29,8 @@ DesktopPresence::DesktopPresence(Form1& window, ProgramState& state)
 
 void DesktopPresence::AddTrayIcon()
 {
-    m_tray->HookWindow(&m_window);
-    m_tray->TrayIconAdd(kTrayIconId, m_window.windowIcon(),
+    m_tray->HookWindow(&m_widget);
+    m_tray->TrayIconAdd(kTrayIconId, m_widget.windowIcon(),
         QLatin1Char(' ') + kProductName + QStringLiteral(": Klicken für Dialog ... "));
 }
 
@@ -42,30 +44,30 @@ void DesktopPresence::HideWindow()
 {
     if (m_tray->Available()) {
         m_minimizedForHide = false;
-        m_window.hide();
+        m_widget.hide();
         return;
     }
     m_minimizedForHide = true;
-    m_window.showMinimized();
+    m_widget.showMinimized();
 }
 
 void DesktopPresence::TrayIconAction()
 {
-    m_state.AutostartRun = false;
+    m_state.EndAutostartRun();
     m_window.ShowWindow();
 }
 
 void DesktopPresence::OnTrayAvailabilityChanged(bool available)
 {
-    if (m_window.IsUnloaded() || !m_state.LoadComplete)
+    if (m_window.IsUnloaded() || !m_state.LoadComplete())
         return;
     if (available) {
         // The panel has started after the program: from now on the window waits in the
         // notification area, as it would have from the start.
-        if (m_minimizedForHide && m_window.isMinimized())
-            m_window.hide();
+        if (m_minimizedForHide && m_widget.isMinimized())
+            m_widget.hide();
         m_minimizedForHide = false;
-    } else if (!m_window.isVisible()) {
+    } else if (!m_widget.isVisible()) {
         // The notification area went away with the window in it: keep a way back.
         HideWindow();
     }
@@ -75,9 +77,9 @@ void DesktopPresence::WindowStateChanged()
 {
     // The user brought the window back from the task bar: that is what a click on the tray
     // icon would have done, and it ends the autostart behaviour the same way.
-    if (m_minimizedForHide && !m_window.isMinimized() && m_window.isVisible()) {
+    if (m_minimizedForHide && !m_widget.isMinimized() && m_widget.isVisible()) {
         m_minimizedForHide = false;
-        m_state.AutostartRun = false;
+        m_state.EndAutostartRun();
     }
 }
 
@@ -85,7 +87,7 @@ bool DesktopPresence::AskBeforeSessionEnd(bool mayAsk)
 {
     if (m_window.IsUnloaded())
         return true;
-    SaveWindowPlacement(m_window);
+    SaveWindowPlacement(m_widget);
     return !mayAsk || m_window.ConfirmEndWhileBusy();
 }
 
@@ -96,7 +98,7 @@ bool DesktopPresence::SessionEnding(bool mayAsk)
     if (!AskBeforeSessionEnd(mayAsk))
         return false;
     m_window.Form_Unload();
-    m_window.hide();
+    m_widget.hide();
     return true;
 }
 
@@ -104,8 +106,8 @@ void DesktopPresence::OnCommitDataRequest(QSessionManager& manager)
 {
     // Ask for interaction only when there is something to ask. The unload follows when the
     // application really quits.
-    const bool mayAsk = !m_window.IsUnloaded() && m_window.Query().StillExecuting()
-        && manager.allowsInteraction();
+    const bool mayAsk
+        = !m_window.IsUnloaded() && m_window.QueryRunning() && manager.allowsInteraction();
     const bool end = AskBeforeSessionEnd(mayAsk);
     if (mayAsk) {
         if (!end)

@@ -2,11 +2,12 @@
 
 #include <QObject>
 
-class Form1;
+class DesktopWindow;
 class QSessionManager;
+class QWidget;
+class ProgramState;
 class TerminationSignals;
 class TrayIcon;
-struct ProgramState;
 
 // How the main window lives on the desktop: its icon in the notification area, minimizing in
 // place of hiding while the desktop has none, the end of the session and the requests to end
@@ -15,7 +16,8 @@ class DesktopPresence final : public QObject
 {
     Q_OBJECT
 public:
-    DesktopPresence(Form1& window, ProgramState& state);
+    // A child of the window's widget.
+    DesktopPresence(DesktopWindow& window, ProgramState& state);
 
     TrayIcon& Tray() { return *m_tray; }
 
@@ -52,7 +54,8 @@ private:
     void OnTrayAvailabilityChanged(bool available);
     void OnCommitDataRequest(QSessionManager& manager);
 
-    Form1& m_window;
+    DesktopWindow& m_window;
+    QWidget& m_widget;
     ProgramState& m_state;
     TrayIcon* m_tray = nullptr;
     TerminationSignals* m_termination = nullptr;

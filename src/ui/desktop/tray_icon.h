@@ -18,7 +18,7 @@ inline constexpr int kTrayIconId = 0;
 
 // The icon in the notification area. A press of either mouse button on it is reported once
 // through Pressed(); double clicks add nothing. Once a context menu is set, the right button
-// opens it instead (tray_icon_state.cpp).
+// opens it instead (tray_icon_display.cpp).
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -48,7 +48,7 @@ public:
     // The first 63 characters, without splitting a surrogate pair.
     static QString CutToolTip(const QString& tooltip);
 
-    // The state at a glance (tray_icon_state.cpp). The menu, not owned, is given to every icon,
+    // The state at a glance (tray_icon_display.cpp). The menu, not owned, is given to every icon,
     // also to those added later; null takes it away.
     void SetContextMenu(QMenu* menu);
     void SetToolTip(int iconId, const QString& tooltip);

@@ -23,15 +23,14 @@ void EditProxySettings(ProgramState& state, Prompts& prompts)
     for (;;) {
         // A repeated dialog offers the stored values again, not the rejected entry.
         const QString entry = TrimBlanks(prompts.InputBox(QString::fromUtf8(kPrompt),
-            QString::fromUtf8(kTitle), ProxyEntryText(state.ProxyHost, state.ProxyPortNumber)));
+            QString::fromUtf8(kTitle), ProxyEntryText(state.ProxyHost(), state.ProxyPortNumber())));
         if (entry.isEmpty())
             return;
         if (const std::optional<ProxyEntry> proxy = ParseProxyEntry(entry)) {
-            state.ProxyPortNumber = proxy->port;
-            state.ProxyHost = proxy->host;
+            state.SetProxy(proxy->host, proxy->port);
             const SettingsBatch batch;
-            StoreSetting(Setting::ProxyName, state.ProxyHost);
-            StoreSetting(Setting::ProxyPort, state.ProxyPortNumber);
+            StoreSetting(Setting::ProxyName, state.ProxyHost());
+            StoreSetting(Setting::ProxyPort, state.ProxyPortNumber());
             return;
         }
         const Prompts::Answer answer = prompts.Message(QString::fromUtf8(kRetryQuestion),

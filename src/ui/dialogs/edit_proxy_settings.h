@@ -1,6 +1,6 @@
 #pragma once
 
-struct ProgramState;
+class ProgramState;
 class Prompts;
 
 // Asks for the proxy's "host:port" until the entry is valid, cancelled, empty or the user

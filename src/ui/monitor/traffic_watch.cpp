@@ -87,8 +87,8 @@ bool TrafficWatch::Busy() const
 {
     // Any modal dialog counts too: a check's boxes must not stack on the proxy dialog or the
     // closing question.
-    return !m_host.ready() || m_host.query->StillExecuting() || m_host.state->EvaluationMessageOpen
-        || QApplication::activeModalWidget() != nullptr;
+    return !m_host.ready() || m_host.query->StillExecuting()
+        || m_host.state->EvaluationMessageOpen() || QApplication::activeModalWidget() != nullptr;
 }
 
 void TrafficWatch::ChooseHours(int hours)

@@ -22,7 +22,7 @@ class TrafficQuery;
 class TrayIcon;
 class TrayMenu;
 struct HistoryReview;
-struct ProgramState;
+class ProgramState;
 struct TrafficOutcome;
 
 // What the main window lends the watch.

@@ -4,7 +4,6 @@
 #include "ui/chart/traffic_chart.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/window/accessible_factories.h"
-#include "ui/window/form1.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -16,32 +15,32 @@ const char kChartName[] = "Traffic-Auswertung";
 
 } // namespace
 
-void SetAccessibleNames(Form1& form)
+void SetAccessibleNames(const AccessibleParts& parts)
 {
     // Each input is named by the caption field beside it: domain, limit, login, password.
-    for (const FieldIndex field : {DomainField, LimitField, LoginField, PasswordField}) {
-        const QString name = form.FieldCaption(field)->text();
-        form.PropTB(field)->setAccessibleName(name);
-        form.FieldCaption(field)->setAccessibleName(name);
+    for (const AccessibleParts::Field& field : parts.fields) {
+        const QString name = field.caption->text();
+        field.input->setAccessibleName(name);
+        field.caption->setAccessibleName(name);
     }
 
-    OfferAsChart(*form.MyChart());
-    form.MyChart()->setAccessibleName(QString::fromUtf8(kChartName));
-    OfferOnlyVisibleChildren(*form.Layer());
+    OfferAsChart(*parts.chart);
+    parts.chart->setAccessibleName(QString::fromUtf8(kChartName));
+    OfferOnlyVisibleChildren(*parts.chartPane);
 
     // The tooltips say where a click leads; they become the descriptions by themselves.
-    form.Image1()->setAccessibleName(QStringLiteral("Velmorin-Programme"));
-    form.Image2()->setAccessibleName(QStringLiteral("Programme des Partner-Magazins"));
-    form.StatusDisplay()->setAccessibleName(QStringLiteral("Status"));
+    parts.makerBanner->setAccessibleName(QStringLiteral("Velmorin-Programme"));
+    parts.partnerBanner->setAccessibleName(QStringLiteral("Programme des Partner-Magazins"));
+    parts.status->setAccessibleName(QStringLiteral("Status"));
 }
 
-void DescribeChartForScreenReaders(Form1& form)
+void DescribeChartForScreenReaders(const AccessibleParts& parts)
 {
-    TrafficChart* chart = form.MyChart();
+    TrafficChart* chart = parts.chart;
     chart->setAccessibleDescription(ChartDescription(chart->Rows(), chart->Limit()));
     // The notice is covered now; tell a screen reader that reads the tree anew.
-    QAccessibleEvent hidden(form.Label1(), QAccessible::ObjectHide);
+    QAccessibleEvent hidden(parts.noDataNotice, QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&hidden);
-    QAccessibleEvent reordered(form.Layer(), QAccessible::ObjectReorder);
+    QAccessibleEvent reordered(parts.chartPane, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reordered);
 }

@@ -4,7 +4,9 @@
 #include "core/window/control_indices.h"
 #include "core/window/traffic_window.h"
 #include "net/traffic_request.h"
+#include "ui/desktop/desktop_window.h"
 #include "ui/window/resize_layout.h"
+#include "ui/window/startup_window.h"
 #include "ui/window/window_ticker.h"
 
 #include <QDateTime>
@@ -13,10 +15,13 @@
 
 #include <array>
 
+struct AccessibleParts;
 class ClickableImage;
 class ConnectionProbe;
 class DesktopPresence;
+class Form1Probe;
 class Keyring;
+class ProgramState;
 class Prompts;
 class QCheckBox;
 class QGroupBox;
@@ -28,11 +33,11 @@ class TrafficChart;
 class TrafficQuery;
 class TrafficWatch;
 class WindowPassword;
-struct ProgramState;
 
-// The main window: its controls, its commands and the window the check reports to. How it
-// lives on the desktop is DesktopPresence's; its start-up (Form_Load) is StartupLoader's.
-class Form1 final : public QWidget, public TrafficWindow
+// The main window: its controls, its commands, and what its helpers need of it: the check's
+// outcome (TrafficWindow), the start-up (StartupWindow, run by StartupLoader in Form_Load) and
+// the desktop (DesktopWindow, for DesktopPresence). The controls are its own.
+class Form1 final : public QWidget, public TrafficWindow, public StartupWindow, public DesktopWindow
 {
     Q_OBJECT
 public:
@@ -47,36 +52,22 @@ public:
     // Runs the start-up in its fixed order. False when the program must end at once.
     bool Form_Load(const QString& commandLine);
 
-    // Domain, login and password are filled in (TrafficRequest::CredentialsComplete), or the
-    // password is still on its way from the keyring.
-    bool CredentialsComplete() const;
     // The request a check starts from: the fields, and the stored proxy when "Benutze Prox&y"
     // is ticked and one was confirmed.
     TrafficRequest RequestFromFields() const;
     // Starts a check of the fields unless one runs or they are incomplete; while the password
     // is still on its way from the keyring, once it has come.
     void StartTrafficQuery();
-    void CenterNoDataLabel();
-    // Shows one banner by the program file's age in calendar days.
-    void ChooseBanner(const QDateTime& programFileTime, const QDateTime& now);
-    // Records the panes' geometry as the reference for later resizing (start-up).
-    void RecordLayout();
-    void ServeDependenciesLANtoPROXY();
-    // Status line: one blank, then the text.
-    void ShowStatus(const QString& text);
 
     void Btn_Click(ButtonIndex index);
     // Validation of a settings field when the focus leaves it.
     void PropTB_Validate(FieldIndex index);
     void Ticker_Timer();
-    // A closing request for which the program (or the session) is the reason.
-    void RequestClose(CloseReason reason);
-    bool IsUnloaded() const { return m_unloaded; }
-    // While a transfer runs, asks whether to end anyway. True when the program may end.
-    bool ConfirmEndWhileBusy();
-    // Tears down what start-up set up and reports Unloaded: after an accepted close, or at the
-    // end of the session without one.
-    void Form_Unload();
+    // A second start of the program asks for the window: once start-up has finished, it is
+    // shown as a press on the tray icon shows it.
+    void ShowRequested();
+    // SIGTERM, SIGINT and SIGHUP end the program from here on as the end of the session does.
+    void EndOnTerminationSignals();
 
     // TrafficWindow
     void SetStatusText(const QString& text) override;
@@ -85,32 +76,28 @@ public:
     void ShowWindow() override;
     void UnloadWindow() override;
 
-    // Controls, named as on the design.
-    QGroupBox* Frame1() const { return m_frame1; }
-    QWidget* Layer() const { return m_layer; }
-    TrafficChart* MyChart() const { return m_myChart; }
-    QLabel* Label1() const { return m_label1; }
-    QGroupBox* Frame2() const { return m_frame2; }
-    // The four settings fields.
-    QLineEdit* PropTB(FieldIndex index) const;
-    // The read-only caption beside a settings field (PropTB 6 to 9 on the design).
-    QLineEdit* FieldCaption(FieldIndex index) const;
-    QCheckBox* UsingLANChk() const { return m_usingLANChk; }
-    QCheckBox* ProxyChk() const { return m_proxyChk; }
-    QCheckBox* AutoStartChk() const { return m_autoStartChk; }
-    QCheckBox* AutoUnloadChk() const { return m_autoUnloadChk; }
-    QCheckBox* Do3DChartChk() const { return m_do3DChartChk; }
-    QGroupBox* Frame3() const { return m_frame3; }
-    QPushButton* Btn(ButtonIndex index) const;
-    ClickableImage* Image1() const { return m_image1; }
-    ClickableImage* Image2() const { return m_image2; }
-    QLabel* StatusDisplay() const { return m_statusDisplay; }
-    WindowTicker& Ticker() { return m_ticker; }
+    // StartupWindow
+    QWidget& Widget() override { return *this; }
+    void ChooseBanner(const QDateTime& programFileTime, const QDateTime& now) override;
+    void RecordLayout() override;
+    void SetField(FieldIndex index, const QString& text) override;
+    // Status line: one blank, then the text.
+    void ShowStatus(const QString& text) override;
+    void LoadPassword(const QString& iniFile, const QString& sharedIniFile) override;
+    // Domain, login and password are filled in (TrafficRequest::CredentialsComplete), or the
+    // password is still on its way from the keyring.
+    bool CredentialsComplete() const override;
+    void UpdateCheckButton() override;
+    QCheckBox& OptionBox(Option option) override;
+    void AddTrayIcon() override;
+    void HideWindow() override;
+    void FocusFirstField() override;
 
-    TrafficQuery& Query() { return *m_query; }
-    DesktopPresence& Desktop() { return *m_desktop; }
-    TrafficWatch& Watch() { return *m_watch; } // history, forecast, re-checks, tray menu
-    WindowPassword& Password() { return *m_password; }
+    // DesktopWindow
+    bool IsUnloaded() const override { return m_unloaded; }
+    bool QueryRunning() const override;
+    bool ConfirmEndWhileBusy() override;
+    void Form_Unload() override;
 
 Q_SIGNALS:
     // The window has been unloaded for good; the program ends.
@@ -122,15 +109,49 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Tests reach the controls and the parts below through it (tests/support).
+    friend class Form1Probe;
+
+    // The controls, named as on the design.
+    struct Controls
+    {
+        QGroupBox* frame1 = nullptr;
+        QWidget* layer = nullptr; // holds the chart and the no-data notice
+        TrafficChart* myChart = nullptr;
+        QLabel* label1 = nullptr; // the no-data notice
+        QGroupBox* frame2 = nullptr;
+        // The four settings fields (PropTB 0 to 3 on the design), by FieldIndex.
+        std::array<QLineEdit*, kFieldCount> propTB {};
+        // The read-only captions beside them (PropTB 6 to 9 on the design).
+        std::array<QLineEdit*, kFieldCount> captions {};
+        QCheckBox* usingLANChk = nullptr;
+        QCheckBox* proxyChk = nullptr;
+        QCheckBox* autoStartChk = nullptr;
+        QCheckBox* autoUnloadChk = nullptr;
+        QCheckBox* do3DChartChk = nullptr;
+        QGroupBox* frame3 = nullptr;
+        // By ButtonIndex, gaps included.
+        std::array<QPushButton*, EndButton + 1> buttons {};
+        ClickableImage* image1 = nullptr; // the maker's banner
+        ClickableImage* image2 = nullptr; // the partner's banner
+        QStatusBar* statusBar = nullptr;
+        QLabel* statusDisplay = nullptr;
+    };
+
     void CreateControls();
+    AccessibleParts ScreenReaderParts() const;
     void FitCaptionFont();
     ResizeTargets LayoutTargets();
+    void CenterNoDataLabel();
     void ConnectHandlers();
     void Form_Resize();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void PasswordLoaded();
     // The connection the window may use says the machine is online ("Benutze LAN" counted).
     bool Online() const;
+    // A closing request for which the program (or the session) is the reason.
+    void RequestClose(CloseReason reason);
+    void ServeDependenciesLANtoPROXY();
 
     void Do3DChartChk_Click();
     void ProxyChk_Click();
@@ -141,30 +162,11 @@ private:
     ProgramState& m_state;
     Prompts& m_prompts;
     const ConnectionProbe& m_probe;
+    Controls m_ui;
     TrafficQuery* m_query = nullptr;
     DesktopPresence* m_desktop = nullptr;
-    TrafficWatch* m_watch = nullptr;
+    TrafficWatch* m_watch = nullptr; // history, forecast, re-checks, tray menu
     WindowPassword* m_password = nullptr;
-
-    QGroupBox* m_frame1 = nullptr;
-    QWidget* m_layer = nullptr;
-    TrafficChart* m_myChart = nullptr;
-    QLabel* m_label1 = nullptr;
-    QGroupBox* m_frame2 = nullptr;
-    std::array<QLineEdit*, kFieldCount> m_propTB {};
-    std::array<QLineEdit*, kFieldCount> m_captions {};
-    QCheckBox* m_usingLANChk = nullptr;
-    QCheckBox* m_proxyChk = nullptr;
-    QCheckBox* m_autoStartChk = nullptr;
-    QCheckBox* m_autoUnloadChk = nullptr;
-    QCheckBox* m_do3DChartChk = nullptr;
-    QGroupBox* m_frame3 = nullptr;
-    // By ButtonIndex, gaps included.
-    std::array<QPushButton*, EndButton + 1> m_buttons {};
-    ClickableImage* m_image1 = nullptr;
-    ClickableImage* m_image2 = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    QLabel* m_statusDisplay = nullptr;
     WindowTicker m_ticker;
 
     CloseReason m_closeReason = CloseReason::User;

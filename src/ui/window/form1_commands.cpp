@@ -44,15 +44,16 @@ int BoxValue(const QCheckBox* box)
 void Form1::ConnectHandlers()
 {
     for (const ButtonIndex index : kCommandButtons)
-        connect(Btn(index), &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
+        connect(m_ui.buttons[size_t(index)], &QPushButton::clicked, this,
+            [this, index] { Btn_Click(index); });
     // Option boxes run their handling on every change, by the user or by the program.
-    connect(m_do3DChartChk, &QCheckBox::stateChanged, this, &Form1::Do3DChartChk_Click);
-    connect(m_proxyChk, &QCheckBox::stateChanged, this, &Form1::ProxyChk_Click);
-    connect(m_usingLANChk, &QCheckBox::stateChanged, this, &Form1::UsingLANChk_Click);
-    connect(m_autoUnloadChk, &QCheckBox::stateChanged, this, &Form1::AutoUnloadChk_Click);
-    connect(m_autoStartChk, &QCheckBox::stateChanged, this, &Form1::AutoStartChk_Click);
-    connect(m_image1, &ClickableImage::Clicked, this, [] { OpenMakerSite(); });
-    connect(m_image2, &ClickableImage::Clicked, this, [] { OpenPartnerSite(); });
+    connect(m_ui.do3DChartChk, &QCheckBox::stateChanged, this, &Form1::Do3DChartChk_Click);
+    connect(m_ui.proxyChk, &QCheckBox::stateChanged, this, &Form1::ProxyChk_Click);
+    connect(m_ui.usingLANChk, &QCheckBox::stateChanged, this, &Form1::UsingLANChk_Click);
+    connect(m_ui.autoUnloadChk, &QCheckBox::stateChanged, this, &Form1::AutoUnloadChk_Click);
+    connect(m_ui.autoStartChk, &QCheckBox::stateChanged, this, &Form1::AutoStartChk_Click);
+    connect(m_ui.image1, &ClickableImage::Clicked, this, [] { OpenMakerSite(); });
+    connect(m_ui.image2, &ClickableImage::Clicked, this, [] { OpenPartnerSite(); });
     // A field is validated whenever the focus moves from it to another control of this
     // window, also when its text did not change; editingFinished alone would miss that.
     connect(qApp, &QApplication::focusChanged, this, &Form1::OnFocusChanged);
@@ -65,7 +66,7 @@ void Form1::OnFocusChanged(QWidget* old, QWidget* now)
     if (old == nullptr || now == nullptr || now->window() != this)
         return;
     for (int i = 0; i < kFieldCount; ++i) {
-        if (old == m_propTB[size_t(i)]) {
+        if (old == m_ui.propTB[size_t(i)]) {
             PropTB_Validate(FieldIndex(i));
             return;
         }
@@ -82,22 +83,22 @@ void Form1::PropTB_Validate(FieldIndex index)
     } else {
         // An address that would hand the credentials to the wrong place stays unstored.
         if (index == DomainField) {
-            const QString problem = DomainFieldProblem(m_propTB[DomainField]->text());
+            const QString problem = DomainFieldProblem(m_ui.propTB[DomainField]->text());
             if (!problem.isEmpty()) {
                 m_prompts.Message(problem, Prompts::Icon::Critical);
-                Btn(CheckButton)->setEnabled(CredentialsComplete());
+                UpdateCheckButton();
                 return;
             }
         }
-        // The specified silence would lose what was typed without a word at the next start.
-        if (!StoreField(
-                index, m_propTB[size_t(index)]->text(), m_state.IniFile, m_state.SharedIniFile))
+        // Failing in silence would lose what was typed without a word at the next start.
+        if (!StoreField(index, m_ui.propTB[size_t(index)]->text(), m_state.IniFile(),
+                m_state.SharedIniFile()))
             ShowStatus(QStringLiteral("Einstellung konnte nicht gespeichert werden"));
         // Domain and login name the keyring's entry: the password follows them.
         if (index != LimitField)
             m_password->NameValidated();
     }
-    Btn(CheckButton)->setEnabled(CredentialsComplete());
+    UpdateCheckButton();
 }
 
 void Form1::Btn_Click(ButtonIndex index)
@@ -123,48 +124,48 @@ void Form1::Btn_Click(ButtonIndex index)
 
 void Form1::Do3DChartChk_Click()
 {
-    const int value = BoxValue(m_do3DChartChk);
-    m_myChart->SetChartType(value != 0 ? TrafficChart::kType3D : TrafficChart::kType2D);
-    if (m_state.LoadComplete)
+    const int value = BoxValue(m_ui.do3DChartChk);
+    m_ui.myChart->SetChartType(value != 0 ? TrafficChart::kType3D : TrafficChart::kType2D);
+    if (m_state.LoadComplete())
         StoreSetting(Setting::Chart3D, value);
 }
 
 void Form1::ProxyChk_Click()
 {
-    if (!m_state.LoadComplete)
+    if (!m_state.LoadComplete())
         return;
-    StoreSetting(Setting::UseProxy, BoxValue(m_proxyChk));
+    StoreSetting(Setting::UseProxy, BoxValue(m_ui.proxyChk));
     ServeDependenciesLANtoPROXY();
 }
 
 void Form1::UsingLANChk_Click()
 {
-    StoreSetting(Setting::UsingLAN, BoxValue(m_usingLANChk));
+    StoreSetting(Setting::UsingLAN, BoxValue(m_ui.usingLANChk));
     ServeDependenciesLANtoPROXY();
 }
 
 void Form1::AutoUnloadChk_Click()
 {
-    StoreSetting(Setting::AutoUnload, BoxValue(m_autoUnloadChk));
+    StoreSetting(Setting::AutoUnload, BoxValue(m_ui.autoUnloadChk));
 }
 
 void Form1::AutoStartChk_Click()
 {
-    SetAutostart(*m_autoStartChk, m_prompts);
+    SetAutostart(*m_ui.autoStartChk, m_prompts);
 }
 
 void Form1::ServeDependenciesLANtoPROXY()
 {
-    const bool lan = BoxValue(m_usingLANChk) != 0;
-    m_proxyChk->setEnabled(lan);
+    const bool lan = BoxValue(m_ui.usingLANChk) != 0;
+    m_ui.proxyChk->setEnabled(lan);
     if (!lan)
-        m_proxyChk->setCheckState(Qt::Unchecked);
-    if (m_proxyChk->checkState() != Qt::Unchecked && m_state.LoadComplete) {
+        m_ui.proxyChk->setCheckState(Qt::Unchecked);
+    if (m_ui.proxyChk->checkState() != Qt::Unchecked && m_state.LoadComplete()) {
         EditProxySettings(m_state, m_prompts);
         // The box shows what a check uses. Given up on without a proxy ever confirmed (the
         // dialog offered only its example), none is used: the box goes off again, and its
         // handler stores that. A proxy confirmed before stays in use, and the box ticked.
-        if (!ConfirmedProxy(true, m_state.ProxyHost, m_state.ProxyPortNumber))
-            m_proxyChk->setCheckState(Qt::Unchecked);
+        if (!ConfirmedProxy(true, m_state.ProxyHost(), m_state.ProxyPortNumber()))
+            m_ui.proxyChk->setCheckState(Qt::Unchecked);
     }
 }

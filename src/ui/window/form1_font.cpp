@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Shown(QString caption)
+QString WithoutAccessKey(QString caption)
 {
     // The access-key marker is not drawn.
     return caption.remove(QLatin1Char('&'));
@@ -33,21 +33,22 @@ void Form1::FitCaptionFont()
     const int boxIndicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
         + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
     const int buttonMargin = 2 * s->pixelMetric(QStyle::PM_ButtonMargin) + 2;
-    for (const QGroupBox* frame : {m_frame1, m_frame2, m_frame3})
+    for (const QGroupBox* frame : {m_ui.frame1, m_ui.frame2, m_ui.frame3})
         captions.append({frame->title(), frame->width() - 12.0, true});
     for (const QCheckBox* box :
-        {m_usingLANChk, m_proxyChk, m_autoStartChk, m_autoUnloadChk, m_do3DChartChk})
-        captions.append({Shown(box->text()), double(box->width() - boxIndicator), false});
-    for (const ButtonIndex index : kCommandButtons) {
-        const QPushButton* button = Btn(index);
+        {m_ui.usingLANChk, m_ui.proxyChk, m_ui.autoStartChk, m_ui.autoUnloadChk, m_ui.do3DChartChk})
         captions.append(
-            {Shown(button->text()), double(button->width() - buttonMargin), button->font().bold()});
+            {WithoutAccessKey(box->text()), double(box->width() - boxIndicator), false});
+    for (const ButtonIndex index : kCommandButtons) {
+        const QPushButton* button = m_ui.buttons[size_t(index)];
+        captions.append({WithoutAccessKey(button->text()), double(button->width() - buttonMargin),
+            button->font().bold()});
     }
     for (const FieldIndex index : {LoginField, PasswordField, LimitField, DomainField}) {
-        const QLineEdit* caption = m_captions[size_t(index)];
+        const QLineEdit* caption = m_ui.captions[size_t(index)];
         captions.append({caption->text(), caption->width() - 8.0, false});
     }
-    captions.append({m_label1->text(), double(m_label1->width()), false});
+    captions.append({m_ui.label1->text(), double(m_ui.label1->width()), false});
 
     QFont candidate = font();
     const double designSize = candidate.pointSizeF() > 0 ? candidate.pointSizeF() : 9.0;

@@ -14,41 +14,24 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-
-constexpr qint32 kStatusTimeoutTicks = 30;
-
-void IncrementCounter(qint32& counter)
-{
-    ++counter;
-}
-
-} // namespace
-
 void Form1::Ticker_Timer()
 {
-    if (m_state.AutostartRun && !m_state.AutoQueryStarted && !m_state.EvaluationMessageOpen) {
+    if (m_state.AutomaticQueryDue()) {
         if (Online()) {
-            m_state.AutoQueryStarted = true;
+            m_state.AutomaticQueryStarted();
             StartTrafficQuery();
         }
     }
-    if (m_state.StatusTimerActive) {
-        IncrementCounter(m_state.StatusTickCount);
-        if (m_state.StatusTickCount >= kStatusTimeoutTicks) {
-            ShowStatus(QString());
-            m_state.StatusTimerActive = false;
-            m_state.AutoQueryStarted = false;
-        }
-    }
+    if (m_state.StatusTick())
+        ShowStatus(QString());
 }
 
 void Form1::PasswordLoaded()
 {
-    Btn(CheckButton)->setEnabled(CredentialsComplete());
+    UpdateCheckButton();
     // An autostart run that counted on the keyring's password and got none goes on as a start
     // without credentials does: with the window shown.
-    if (m_state.LoadComplete && m_state.AutostartRun && !CredentialsComplete())
+    if (m_state.LoadComplete() && m_state.AutostartRun() && !CredentialsComplete())
         m_desktop->TrayIconAction();
 }
 
@@ -79,6 +62,11 @@ void Form1::RequestClose(CloseReason reason)
     m_closeReason = reason;
     close();
     m_closeReason = CloseReason::User;
+}
+
+bool Form1::QueryRunning() const
+{
+    return m_query->StillExecuting();
 }
 
 bool Form1::ConfirmEndWhileBusy()
@@ -126,11 +114,11 @@ void Form1::Form_Unload()
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_statusBar == nullptr)
+    if (m_ui.statusBar == nullptr)
         return;
     // The status line spans the bottom of the window whatever its size.
-    const int statusHeight = m_statusBar->height();
-    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    const int statusHeight = m_ui.statusBar->height();
+    m_ui.statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
     Form_Resize();
 }
 

@@ -16,11 +16,11 @@
 TrafficRequest Form1::RequestFromFields() const
 {
     TrafficRequest request;
-    request.domain = m_propTB[DomainField]->text();
-    request.login = m_propTB[LoginField]->text();
-    request.password = m_propTB[PasswordField]->text();
-    const bool useProxy = m_proxyChk->checkState() != Qt::Unchecked;
-    request.proxy = ConfirmedProxy(useProxy, m_state.ProxyHost, m_state.ProxyPortNumber);
+    request.domain = m_ui.propTB[DomainField]->text();
+    request.login = m_ui.propTB[LoginField]->text();
+    request.password = m_ui.propTB[PasswordField]->text();
+    const bool useProxy = m_ui.proxyChk->checkState() != Qt::Unchecked;
+    request.proxy = ConfirmedProxy(useProxy, m_state.ProxyHost(), m_state.ProxyPortNumber());
     return request;
 }
 
@@ -45,8 +45,8 @@ void Form1::StartTrafficQuery()
 
 bool Form1::Online() const
 {
-    const bool useLAN = m_usingLANChk->checkState() != Qt::Unchecked;
-    return !ConnectionDescription(m_state.InternetLevel, useLAN, m_probe).isEmpty();
+    const bool useLAN = m_ui.usingLANChk->checkState() != Qt::Unchecked;
+    return !ConnectionDescription(m_state.InternetLevel(), useLAN, m_probe).isEmpty();
 }
 
 void Form1::ShowStatus(const QString& text)
@@ -56,18 +56,18 @@ void Form1::ShowStatus(const QString& text)
 
 void Form1::SetStatusText(const QString& text)
 {
-    m_statusDisplay->setText(text);
+    m_ui.statusDisplay->setText(text);
     // The line is cut at the window's edge; a long note (an INI passed over, say) is read here.
-    m_statusDisplay->setToolTip(text.trimmed());
+    m_ui.statusDisplay->setToolTip(text.trimmed());
 }
 
 void Form1::FillTrafficChart(const TrafficRows& rows, float limit)
 {
-    m_myChart->FillTrafficChart(rows, limit);
-    DescribeChartForScreenReaders(*this);
+    m_ui.myChart->FillTrafficChart(rows, limit);
+    DescribeChartForScreenReaders(ScreenReaderParts());
 }
 
 bool Form1::AutoUnloadChecked() const
 {
-    return m_autoUnloadChk->checkState() != Qt::Unchecked;
+    return m_ui.autoUnloadChk->checkState() != Qt::Unchecked;
 }

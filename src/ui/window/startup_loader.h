@@ -1,19 +1,19 @@
 #pragma once
 
 class ConnectionProbe;
-class Form1;
+class ProgramState;
 class Prompts;
 class QString;
-struct ProgramState;
+class StartupWindow;
 
-// The program's start-up, run by Form1::Form_Load in its fixed order: the window's title,
-// banner, layout and placement; the internet components; the stored fields and options; the
+// The program's start-up, run by the main window's Form_Load in its fixed order: the window's
+// title, banner, layout and placement; the internet components; the stored fields and options; the
 // autostart decision; the tray icon; then the window hidden or shown.
 class StartupLoader final
 {
 public:
     StartupLoader(
-        Form1& window, ProgramState& state, Prompts& prompts, const ConnectionProbe& probe);
+        StartupWindow& window, ProgramState& state, Prompts& prompts, const ConnectionProbe& probe);
 
     // False when the program must end at once.
     bool Run(const QString& commandLine);
@@ -26,7 +26,7 @@ private:
     void ReadOptions();
     void Appear();
 
-    Form1& m_window;
+    StartupWindow& m_window;
     ProgramState& m_state;
     Prompts& m_prompts;
     const ConnectionProbe& m_probe;

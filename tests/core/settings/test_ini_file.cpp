@@ -1,5 +1,6 @@
 #include "core/program/file_exists.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/ini_location.h"
 #include "core/settings/scramble.h"
 #include "support/isolated_home.h"
 #include "support/rename_modes.h"

@@ -1,5 +1,6 @@
 #include "core/program/app_path.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/ini_location.h"
 #include "platform/ini_choice.h"
 #include "support/isolated_home.h"
 

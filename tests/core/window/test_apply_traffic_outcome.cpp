@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(m_run->prompts.Messages()[0].text, WarningText());
         QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
         QCOMPARE(m_run->window.showCount, 1);
-        QVERIFY(m_run->state.LimitWarningShown);
+        QVERIFY(m_run->state.LimitWarningShown());
         QVERIFY(m_run->window.statusTexts.isEmpty());
     }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(m_run->window.fills.size(), 1);
         QCOMPARE(m_run->prompts.Messages().size(), warns ? 1 : 0);
         QCOMPARE(m_run->window.showCount, warns ? 1 : 0);
-        QCOMPARE(m_run->state.LimitWarningShown, warns);
+        QCOMPARE(m_run->state.LimitWarningShown(), warns);
     }
 
     // Never "inf MB" in a warning, never a chart without axes: the check fails as for a page
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(m_run->prompts.Messages()[0].details,
             QString::fromUtf8("Das Limit ist zu groß für die Auswertung."));
         QCOMPARE(m_run->window.StatusText(), kFailureStatus);
-        QVERIFY(!m_run->state.LimitWarningShown);
+        QVERIFY(!m_run->state.LimitWarningShown());
     }
 
     void warningComesOncePerRun()
@@ -125,14 +125,14 @@ private Q_SLOTS:
         // An evaluation that runs while the warning is still open stays silent, and the ticker
         // knows a box is open.
         m_run->prompts.whileOpen = [&] {
-            QVERIFY(m_run->state.LimitWarningShown);
-            QVERIFY(m_run->state.EvaluationMessageOpen);
+            QVERIFY(m_run->state.LimitWarningShown());
+            QVERIFY(m_run->state.EvaluationMessageOpen());
             Apply(WorkedPage(), QStringLiteral("1300"));
         };
         Apply(WorkedPage(), QStringLiteral("1300"));
         QCOMPARE(m_run->window.fills.size(), 2);
         QCOMPARE(m_run->prompts.Messages().size(), 1);
-        QVERIFY(!m_run->state.EvaluationMessageOpen);
+        QVERIFY(!m_run->state.EvaluationMessageOpen());
 
         // A later check with even more traffic does not warn either.
         Apply(WorkedPage(), QStringLiteral("100"));
@@ -150,24 +150,24 @@ private Q_SLOTS:
     void autostartRunEnds()
     {
         QFETCH(bool, autoUnload);
-        m_run->state.AutostartRun = true;
-        m_run->state.AutoQueryStarted = true;
+        m_run->state.BeginAutostartRun();
+        m_run->state.AutomaticQueryStarted();
         m_run->window.autoUnload = autoUnload;
         // The program ends only after the warning has been closed.
         m_run->prompts.whileOpen = [&] { QCOMPARE(m_run->window.unloadCount, 0); };
         Apply(WorkedPage(), QStringLiteral("1300"));
         QCOMPARE(m_run->prompts.Messages().size(), 1);
         QCOMPARE(m_run->window.unloadCount, autoUnload ? 1 : 0);
-        QVERIFY(!m_run->state.AutostartRun);
-        QVERIFY(!m_run->state.AutoQueryStarted);
+        QVERIFY(!m_run->state.AutostartRun());
+        QVERIFY(!m_run->state.AutoQueryStarted());
     }
 
     void failureLeavesTheRunAsItWas()
     {
-        m_run->state.AutostartRun = true;
-        m_run->state.AutoQueryStarted = true;
+        m_run->state.BeginAutostartRun();
+        m_run->state.AutomaticQueryStarted();
         m_run->window.autoUnload = true;
-        m_run->prompts.whileOpen = [&] { QVERIFY(m_run->state.EvaluationMessageOpen); };
+        m_run->prompts.whileOpen = [&] { QVERIFY(m_run->state.EvaluationMessageOpen()); };
         Apply(FailedPage(), QStringLiteral("1300"));
         QCOMPARE(m_run->prompts.Messages().size(), 1);
         QCOMPARE(m_run->prompts.Messages()[0].text, kFailureMessage);
@@ -176,10 +176,10 @@ private Q_SLOTS:
         QCOMPARE(m_run->window.statusTexts, QStringList {kFailureStatus});
         QVERIFY(m_run->window.fills.isEmpty());
         QCOMPARE(m_run->window.unloadCount, 0);
-        QVERIFY(m_run->state.AutostartRun);
-        QVERIFY(m_run->state.AutoQueryStarted);
-        QVERIFY(!m_run->state.LimitWarningShown);
-        QVERIFY(!m_run->state.EvaluationMessageOpen);
+        QVERIFY(m_run->state.AutostartRun());
+        QVERIFY(m_run->state.AutoQueryStarted());
+        QVERIFY(!m_run->state.LimitWarningShown());
+        QVERIFY(!m_run->state.EvaluationMessageOpen());
     }
 };
 

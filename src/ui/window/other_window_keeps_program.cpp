@@ -1,4 +1,4 @@
-#include "ui/window/program_end.h"
+#include "ui/window/other_window_keeps_program.h"
 
 #include <QApplication>
 #include <QWidget>
