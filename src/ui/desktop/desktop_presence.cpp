@@ -5,7 +5,6 @@
 #include "platform/termination_signals.h"
 #include "ui/desktop/desktop_window.h"
 #include "ui/desktop/tray_icon.h"
-#include "ui/window/form1.h"
 #include "ui/window/window_placement.h"
 
 #include <QCoreApplication>
