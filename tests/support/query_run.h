@@ -71,12 +71,16 @@ public:
     {
         QCOMPARE(prompts.Messages().size(), 1);
         const ScriptedPrompts::Shown shown = prompts.Messages()[0];
-        QCOMPARE(shown.text, kFailureMessage);
+        // The cause in front (or the words for a page that is no statistics page); which
+        // one is the fault matrix's and the message's own test.
+        QVERIFY(!shown.text.isEmpty());
         QCOMPARE(shown.icon, Prompts::Icon::Critical);
         for (const QString& part : details)
             QVERIFY2(shown.details.contains(part), qPrintable(shown.details));
-        if (!details.join(QLatin1Char('\n')).contains(window.fields[3]))
+        if (!details.join(QLatin1Char('\n')).contains(window.fields[3])) {
             QVERIFY2(!shown.details.contains(window.fields[3]), qPrintable(shown.details));
+            QVERIFY2(!shown.text.contains(window.fields[3]), qPrintable(shown.text));
+        }
         QCOMPARE(window.StatusText(), kFailureStatus);
         QVERIFY(window.fills.isEmpty());
         QVERIFY(!query.StillExecuting());

@@ -13,14 +13,14 @@
 #include "support/loopback_http_server.h"
 #include "support/test_files.h"
 #include "ui/chart/traffic_chart.h"
-#include "ui/monitor/desktop_notifier.h"
-#include "ui/window/form1.h"
-#include "ui/monitor/history_keeper.h"
-#include "ui/monitor/recheck_scheduler.h"
-#include "ui/monitor/traffic_watch.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/desktop/tray_menu.h"
 #include "ui/desktop/warning_icon.h"
+#include "ui/monitor/desktop_notifier.h"
+#include "ui/monitor/history_keeper.h"
+#include "ui/monitor/recheck_scheduler.h"
+#include "ui/monitor/traffic_watch.h"
+#include "ui/window/form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(icon);
         QCOMPARE(icon->contextMenu(), watch.Menu().Menu());
         QCOMPARE(ActionTexts(watch.Menu().Menu()),
-            (QStringList {"Fenster anzeigen", "Jetzt prüfen", "Automatisch prüfen", "", "Ende"}));
+            (QStringList {
+                "&Fenster anzeigen", "&Jetzt prüfen", "&Automatisch prüfen: Aus", "", "&Ende"}));
         QCOMPARE(ActionTexts(watch.Menu().IntervalMenu()),
             (QStringList {"Aus", "Jede Stunde", "Alle 3 Stunden", "Alle 6 Stunden",
                 "Alle 12 Stunden", "Alle 24 Stunden"}));
@@ -149,6 +150,34 @@ private Q_SLOTS:
         QCOMPARE(button->menu(), run.form->Watch().Menu().IntervalMenu());
         run.form->Watch().Menu().IntervalAction(12)->trigger();
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Alle 12 Stunden"));
+        QCOMPARE(run.form->Watch().Menu().IntervalMenu()->title(),
+            QStringLiteral("&Automatisch prüfen: Alle 12 Stunden"));
+        // The whole caption shows: the menu's arrow, which is all that tells the button from
+        // a plain one of its size, lies beside the caption's last letter, not on it.
+        run.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.form.get()));
+        QToolButton plain;
+        plain.setAutoRaise(true);
+        plain.setFont(button->font());
+        plain.setText(button->text());
+        plain.resize(button->size());
+        const QImage withArrow = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage caption = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(caption.size(), withArrow.size());
+        QRect arrow;
+        for (int y = 0; y < caption.height(); ++y) {
+            for (int x = 0; x < caption.width(); ++x) {
+                if (caption.pixel(x, y) != withArrow.pixel(x, y))
+                    arrow |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(arrow.isValid(), "no arrow drawn");
+        const QRgb background = caption.pixel(0, 0);
+        for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
+            for (int x = arrow.left(); x <= arrow.right(); ++x)
+                QVERIFY2(caption.pixel(x, y) == background,
+                    qPrintable(QStringLiteral("caption under the arrow at %1,%2").arg(x).arg(y)));
+        }
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
         run.trayAvailable = true;
@@ -266,9 +295,18 @@ private Q_SLOTS:
         // The right button opens the menu (the platform does that) and shows nothing.
         run.form->Desktop().Tray().OnActivated(QSystemTrayIcon::Context);
         QVERIFY(!run.form->isVisible());
+        Q_EMIT menu.Menu()->aboutToShow();
+        QCOMPARE(menu.ShowAction()->text(), QStringLiteral("&Fenster anzeigen"));
         menu.ShowAction()->trigger();
         QVERIFY(run.form->isVisible());
         QVERIFY(!run.state.AutostartRun);
+        // While the window is shown, the same entry hides it again.
+        Q_EMIT menu.Menu()->aboutToShow();
+        QCOMPARE(menu.ShowAction()->text(), QStringLiteral("&Fenster ausblenden"));
+        menu.ShowAction()->trigger();
+        QVERIFY(!run.form->isVisible());
+        Q_EMIT menu.Menu()->aboutToShow();
+        QCOMPARE(menu.ShowAction()->text(), QStringLiteral("&Fenster anzeigen"));
 
         run.form->Desktop().HideWindow();
         QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);

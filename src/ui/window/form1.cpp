@@ -7,15 +7,16 @@
 #include "core/window/apply_traffic_outcome.h"
 #include "core/window/program_state.h"
 #include "net/traffic_query.h"
-#include "ui/window/accessible_names.h"
-#include "ui/widgets/artwork.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/desktop_presence.h"
-#include "ui/window/loaded_transfer.h"
-#include "ui/window/startup_loader.h"
+#include "ui/desktop/tray_menu.h"
 #include "ui/monitor/traffic_watch.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
+#include "ui/window/accessible_names.h"
+#include "ui/window/loaded_transfer.h"
+#include "ui/window/startup_loader.h"
 #include "ui/window/window_password.h"
 
 #include <QApplication>
@@ -118,6 +119,9 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
             [this](const QString& text) { ShowStatus(text); }},
         this);
     connect(this, &Form1::Unloaded, m_watch, &TrafficWatch::Stop);
+    // The menu's first entry hides the window while it is shown, as "&Ausblenden" does.
+    m_watch->Menu().FollowWindow(this);
+    connect(&m_watch->Menu(), &TrayMenu::HideWindowChosen, m_desktop, &DesktopPresence::HideWindow);
     // The ticker runs from the moment the window exists until it is unloaded; it sleeps while
     // there is neither an automatic query to start nor a status line to blank.
     m_ticker.SetPending([this] {
