@@ -270,7 +270,8 @@ void PaintedStepChart::paintEvent(QPaintEvent*)
     const int entries = forecast ? 3 : 2;
     int width = 0;
     for (int i = 0; i < entries; ++i)
-        width += kSwatch + kGap + legend.horizontalAdvance(names[i]) + 3 * kGap;
+        width
+            += kSwatch + kGap + legend.horizontalAdvance(names[i]) + 3 * kGap + (i == 2 ? kGap : 0);
     int x = layout.legend.center().x() - width / 2;
     for (int i = 0; i < entries; ++i) {
         const int middle = layout.legend.center().y();
