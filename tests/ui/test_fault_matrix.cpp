@@ -112,7 +112,7 @@ private Q_SLOTS:
         const QString domain = QString::fromUtf8(
             "\r\rBitte überprüfen Sie den Domain-Namen und ggf. auch Ihre Verbindung.");
         const QString login = QString::fromUtf8("\r\rBitte überprüfen Sie Login und Passwort.");
-        const auto row = [](Fault fault) {
+        const auto row = [](Fault fault) -> QTestData& {
             return QTest::newRow(QMetaEnum::fromType<Fault>().valueToKey(int(fault))) << fault;
         };
         row(Fault::Unauthorized) << QStringLiteral("HTTP-Status 401 (Anmeldung abgelehnt") << login;
