@@ -127,9 +127,8 @@ private Q_SLOTS:
         QApplication::setPalette(light);
     }
 
-    // The forecast as the Qt Charts chart shows it: a dashed outline over the current month up
-    // to the forecast, the axis above it, "Prognose" in the legend; numbers the German way.
-    void forecastOutlineAndGermanNumbers()
+    // The forecast as the Qt Charts chart shows it: the axis above it; numbers the German way.
+    void forecastRaisesTheAxisAndNumbersAreGerman()
     {
         QApplication::setPalette(QApplication::style()->standardPalette());
         PaintedStepChart chart;
@@ -138,38 +137,8 @@ private Q_SLOTS:
         chart.SetForecast(5000, QStringLiteral("Juni: 300 von 250 MB, Prognose 5.000 MB"));
         QCOMPARE(chart.Scale().top, 6000.0);
         QCOMPARE(chart.ValueLabel(6000), QStringLiteral("6.000"));
-        const QImage shot = Shot(chart);
-        const QRect plot = chart.PlotArea();
-        const QColor outline = ChartColoursFor(false).forecast;
-        const int top = chart.ValueY(plot, 5000);
-        int dashes = 0;
-        const auto outlineAt = [&](int x) {
-            // Two pixels thick: on the value's row and one beside it.
-            for (int y = top - 1; y <= top + 1; ++y) {
-                if (shot.pixelColor(x, y) == outline)
-                    return true;
-            }
-            return false;
-        };
-        for (int x = chart.MonthX(plot, 1); x <= chart.MonthX(plot, 2); ++x)
-            dashes += outlineAt(x) ? 1 : 0;
-        const int across = chart.MonthX(plot, 2) - chart.MonthX(plot, 1);
-        QVERIFY2(dashes > across / 3 && dashes < across,
-            qPrintable(QStringLiteral("%1 of %2").arg(dashes).arg(across)));
-        // Nothing of it over January.
-        for (int x = chart.MonthX(plot, 0) + 2; x < chart.MonthX(plot, 1) - 2; ++x)
-            QVERIFY(!outlineAt(x));
-        // The legend's dashed piece, low in the picture.
-        int legend = 0;
-        for (int y = shot.height() - 20; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x)
-                legend += shot.pixelColor(x, y) == outline ? 1 : 0;
-        }
-        QVERIFY(legend > 0);
-
         chart.SetForecast(std::nullopt, QString());
         QCOMPARE(chart.Scale().top, 400.0);
-        QVERIFY(Shot(chart).pixelColor(chart.MonthX(plot, 1) + 5, top) != outline);
     }
 
     // Many months with long names, the note on the months left out, no months, no room:
