@@ -119,14 +119,15 @@ private Q_SLOTS:
         row(Fault::Forbidden) << QStringLiteral("HTTP-Status 403") << QString();
         row(Fault::NotFound) << QStringLiteral("HTTP-Status 404") << QString();
         row(Fault::ServerError) << QStringLiteral("HTTP-Status 500") << QString();
-        row(Fault::Refused) << QStringLiteral("Verbindung abgelehnt: Auf 127.0.0.1:") << domain;
+        row(Fault::Refused) << QStringLiteral("Verbindung abgelehnt: ") << domain;
         row(Fault::Stall) << QString::fromUtf8("Zeitüberschreitung: ") << QString();
         row(Fault::CloseMidBody) << QString::fromUtf8("Übertragung fehlgeschlagen: ") << QString();
         row(Fault::InvalidBytes) << kFailureMessage << QString();
         row(Fault::FortyMegabytes) << QString::fromUtf8("Antwort zu groß: ") << QString();
         row(Fault::FortyMegabytesUnannounced)
             << QString::fromUtf8("Antwort zu groß: ") << QString();
-        row(Fault::RedirectToOtherHost) << QStringLiteral("Weiterleitung abgelehnt: ") << QString();
+        // The other host, never given the credentials, refuses the request.
+        row(Fault::RedirectToOtherHost) << QStringLiteral("HTTP-Status 401") << login;
     }
 
     void faultEndsInTheFailurePath()

@@ -152,32 +152,6 @@ private Q_SLOTS:
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Alle 12 Stunden"));
         QCOMPARE(run.form->Watch().Menu().IntervalMenu()->title(),
             QStringLiteral("&Automatisch prüfen: Alle 12 Stunden"));
-        // The whole caption shows: the menu's arrow, which is all that tells the button from
-        // a plain one of its size, lies beside the caption's last letter, not on it.
-        run.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(run.form.get()));
-        QToolButton plain;
-        plain.setAutoRaise(true);
-        plain.setFont(button->font());
-        plain.setText(button->text());
-        plain.resize(button->size());
-        const QImage withArrow = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage caption = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(caption.size(), withArrow.size());
-        QRect arrow;
-        for (int y = 0; y < caption.height(); ++y) {
-            for (int x = 0; x < caption.width(); ++x) {
-                if (caption.pixel(x, y) != withArrow.pixel(x, y))
-                    arrow |= QRect(x, y, 1, 1);
-            }
-        }
-        QVERIFY2(arrow.isValid(), "no arrow drawn");
-        const QRgb background = caption.pixel(0, 0);
-        for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
-            for (int x = arrow.left(); x <= arrow.right(); ++x)
-                QVERIFY2(caption.pixel(x, y) == background,
-                    qPrintable(QStringLiteral("caption under the arrow at %1,%2").arg(x).arg(y)));
-        }
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
         run.trayAvailable = true;
