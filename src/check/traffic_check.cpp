@@ -1,6 +1,5 @@
 #include "check/traffic_check.h"
 
-#include "check/check_failure_cause.h"
 #include "check/check_settings.h"
 #include "core/evaluation/limit_rule.h"
 #include "core/settings/proxy_choice.h"
@@ -82,8 +81,7 @@ TrafficCheckRun RunTrafficCheck(
     // The server's words in these texts were masked where they entered them (the transfer,
     // the status words); only the bare reason phrase below is the server's alone.
     const PageTransfer& transfer = query.Transfer();
-    run.cause = CheckFailureCause(
-        {transfer.ResponseCode(), run.outcome.failureCause, transfer.HttpStatus()});
+    run.cause = run.outcome.failureSummary;
     // The chain behind the cause: what the transfer said, what the server answered.
     if (transfer.ResponseCode() != 0)
         run.details.append(QStringLiteral("Übertragung: Fehler %1: %2")

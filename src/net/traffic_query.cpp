@@ -1,6 +1,7 @@
 #include "net/traffic_query.h"
 
 #include "core/evaluation/formats/format_list.h"
+#include "net/failure_cause.h"
 #include "net/http_status_text.h"
 #include "net/statistics_address.h"
 
@@ -185,6 +186,11 @@ void TrafficQuery::EvaluateTrafficPage(const PageBody& page, bool complete)
                 Transfer().HttpReason(), m_request.password, reading.damagedFormat);
         else
             outcome.failureCause = m_failureCause.isEmpty() ? page.text : m_failureCause;
+        TransferReport report {0, outcome.failureCause, 0};
+        if (m_transfer)
+            report = {m_transfer->ResponseCode(), outcome.failureCause, m_transfer->HttpStatus()};
+        outcome.failureSummary = FailureCause(report);
+        outcome.failureKind = FailureKindOf(report);
     }
     m_failureCause.clear();
     Q_EMIT Evaluated(outcome);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # "&Hilfe" on a desktop with and without a program that opens documents (xdg-open): with one,
-# the help file goes to it and no box appears; without, a box says where the help file is.
+# the help file goes to it and no box appears; without, or with one that finds no program, a
+# box says where the help file is.
 # Runs the real program on a virtual screen with openbox. Screenshots go to
 # $QUORVANE_E2E_SHOTS when that is set.
 # Usage: help_without_launcher.sh PROGRAM HELP_FOLDER
@@ -19,12 +20,21 @@ cat >"$work/launcher/xdg-open" <<LAUNCHER
 printf '%s\n' "\$1" >>"$work/opened"
 LAUNCHER
 chmod +x "$work/launcher/xdg-open"
+# And one that is there but finds nothing to open with, as xdg-open on a bare desktop does.
+mkdir -p "$work/failing"
+cat >"$work/failing/xdg-open" <<'LAUNCHER'
+#!/bin/sh
+echo "xdg-open: no method available for opening '$1'" >&2
+exit 3
+LAUNCHER
+chmod +x "$work/failing/xdg-open"
 without=
 IFS=: read -r -a dirs <<<"$PATH"
 for dir in "${dirs[@]}"; do
     [ -e "$dir/xdg-open" ] || without=${without:+$without:}$dir
 done
 export QUORVANE_PATH_WITHOUT=$without QUORVANE_PATH_WITH=$work/launcher:$without
+export QUORVANE_PATH_FAILING=$work/failing:$without
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -70,7 +80,17 @@ xdotool key Return
 wait_for 50 windows_are 1 || fail "the box did not close"
 kill -0 "$pid" || fail "the program ended"
 end_program
-echo "help: opened where xdg-open exists, a box with the path where it does not"
+
+# One that fails: the same box, naming the help file.
+press_help "$QUORVANE_PATH_FAILING"
+wait_for 50 windows_are 2 || fail "no box when xdg-open finds no program"
+sleep 0.5
+import -window root "$shots/help-launcher-fails.png"
+xdotool key Return
+wait_for 50 windows_are 1 || fail "the box did not close"
+kill -0 "$pid" || fail "the program ended"
+end_program
+echo "help: opened where xdg-open works, a box with the path where it is missing or fails"
 SESSION
 
 e2e_screen 1024x768x24 bash "$work/session.sh" "$work"

@@ -107,16 +107,35 @@ private Q_SLOTS:
     void faultEndsInTheFailurePath_data()
     {
         QTest::addColumn<Fault>("fault");
-        for (const Fault fault : {Fault::Unauthorized, Fault::Forbidden, Fault::NotFound,
-                 Fault::ServerError, Fault::Refused, Fault::Stall, Fault::CloseMidBody,
-                 Fault::InvalidBytes, Fault::FortyMegabytes, Fault::FortyMegabytesUnannounced,
-                 Fault::RedirectToOtherHost})
-            QTest::newRow(QMetaEnum::fromType<Fault>().valueToKey(int(fault))) << fault;
+        // The box's text starts with the cause; only a page that arrived gets the old words.
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("advice");
+        const QString domain = QString::fromUtf8(
+            "\r\rBitte überprüfen Sie den Domain-Namen und ggf. auch Ihre Verbindung.");
+        const QString login = QString::fromUtf8("\r\rBitte überprüfen Sie Login und Passwort.");
+        const auto row = [](Fault fault) -> QTestData& {
+            return QTest::newRow(QMetaEnum::fromType<Fault>().valueToKey(int(fault))) << fault;
+        };
+        row(Fault::Unauthorized) << QStringLiteral("HTTP-Status 401 (Anmeldung abgelehnt") << login;
+        row(Fault::Forbidden) << QStringLiteral("HTTP-Status 403") << QString();
+        row(Fault::NotFound) << QStringLiteral("HTTP-Status 404") << QString();
+        row(Fault::ServerError) << QStringLiteral("HTTP-Status 500") << QString();
+        row(Fault::Refused) << QStringLiteral("Verbindung abgelehnt: ") << domain;
+        row(Fault::Stall) << QString::fromUtf8("Zeitüberschreitung: ") << QString();
+        row(Fault::CloseMidBody) << QString::fromUtf8("Übertragung fehlgeschlagen: ") << QString();
+        row(Fault::InvalidBytes) << kFailureMessage << QString();
+        row(Fault::FortyMegabytes) << QString::fromUtf8("Antwort zu groß: ") << QString();
+        row(Fault::FortyMegabytesUnannounced)
+            << QString::fromUtf8("Antwort zu groß: ") << QString();
+        // The other host, never given the credentials, refuses the request.
+        row(Fault::RedirectToOtherHost) << QStringLiteral("HTTP-Status 401") << login;
     }
 
     void faultEndsInTheFailurePath()
     {
         QFETCH(Fault, fault);
+        QFETCH(QString, front);
+        QFETCH(QString, advice);
         Form1& form = *m_run->form;
 
         // A good check first, so that the chart has something to keep.
@@ -131,7 +150,18 @@ private Q_SLOTS:
         QVERIFY(Check());
 
         QCOMPARE(m_run->prompts.Messages().size(), 1);
-        QCOMPARE(m_run->prompts.Messages()[0].text, kFailureMessage);
+        const QString text = m_run->prompts.Messages()[0].text;
+        if (front == kFailureMessage) {
+            QCOMPARE(text, kFailureMessage);
+        } else {
+            QVERIFY2(text.startsWith(front), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("Web-Statistik")), qPrintable(text));
+            // One sentence of cause, then the advice that fits it, or nothing.
+            if (advice.isEmpty())
+                QVERIFY2(!text.contains(QLatin1Char('\r')), qPrintable(text));
+            else
+                QVERIFY2(text.endsWith(advice), qPrintable(text));
+        }
         QCOMPARE(m_run->prompts.Messages()[0].icon, Prompts::Icon::Critical);
         QCOMPARE(Probe(form).StatusDisplay()->text(), kFailureStatus);
         QVERIFY(!form.IsUnloaded());

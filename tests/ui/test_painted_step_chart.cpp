@@ -127,6 +127,20 @@ private Q_SLOTS:
         QApplication::setPalette(light);
     }
 
+    // The forecast as the Qt Charts chart shows it: the axis above it; numbers the German way.
+    void forecastRaisesTheAxisAndNumbersAreGerman()
+    {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        PaintedStepChart chart;
+        chart.resize(400, 300);
+        chart.SetData(ChartDataFromRows({{"jan", 100}, {"feb", 300}}, 250));
+        chart.SetForecast(5000, QStringLiteral("Juni: 300 von 250 MB, Prognose 5.000 MB"));
+        QCOMPARE(chart.Scale().top, 6000.0);
+        QCOMPARE(chart.ValueLabel(6000), QStringLiteral("6.000"));
+        chart.SetForecast(std::nullopt, QString());
+        QCOMPARE(chart.Scale().top, 400.0);
+    }
+
     // Many months with long names, the note on the months left out, no months, no room:
     // drawn without harm, and the note takes its own line below the month names.
     void crowdedAndEmpty()
@@ -175,6 +189,7 @@ private Q_SLOTS:
             QCOMPARE(chart.Painted()->Data().labels, (QStringList {"jan", "feb"}));
         }
         QCOMPARE(chart.ForecastTotal(), std::optional<double>(2500));
+        QCOMPARE(chart.Painted()->ForecastTotal(), std::optional<double>(2500));
         chart.SetChartType(TrafficChart::kType2D);
         QVERIFY(chart.Painted()->isVisible());
     }

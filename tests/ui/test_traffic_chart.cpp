@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QOpenGLContext>
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void threeDimensionalShowsBothSeriesOrFallsBack();
     void threeDimensionalDataKeepsTheMonthOrder_data();
     void threeDimensionalDataKeepsTheMonthOrder();
+    void threeDimensionalDataCarriesTheForecast();
+    void valueAxisIsRoundGermanAndTheSameOnRefill();
     void hostileRows_data();
     void hostileRows();
 };
@@ -233,7 +236,10 @@ void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
     QCOMPARE(proxy->itemAt(0, 0)->value(), 12.0f);
     QCOMPARE(proxy->itemAt(0, 2)->value(), 1234.56f);
     QCOMPARE(proxy->itemAt(1, 0)->value(), 1300.0f);
-    QCOMPARE(chart.Bars3D()->valueAxis()->max(), 1430.0f);
+    // Round steps to a round top above the limit's 1300 and a tenth, not fifths of 1430.
+    QCOMPARE(chart.Bars3D()->valueAxis()->max(), 1500.0f);
+    QCOMPARE(chart.Bars3D()->valueAxis()->segmentCount(), 3);
+    QCOMPARE(chart.Bars3D()->locale().groupSeparator(), QStringLiteral("."));
     // Title and legend as in 2D.
     const QStringList texts = LabelTexts(&chart);
     QVERIFY2(texts.contains("Traffic-Auswertung"), qPrintable(texts.join('|')));
@@ -279,6 +285,63 @@ void TrafficChartTest::threeDimensionalDataKeepsTheMonthOrder()
         QCOMPARE(proxy.itemAt(0, int(i))->value(), rows[omitted + i].traffic);
         QCOMPARE(proxy.itemAt(1, int(i))->value(), 1300.0f);
     }
+}
+
+// With a forecast, the 3D graph gets a row of its own that stands over the current month only.
+void TrafficChartTest::threeDimensionalDataCarriesTheForecast()
+{
+    const ChartData data = ChartDataFromRows(kRows, 1300.0f);
+    QBarDataProxy proxy;
+    FillBarData(proxy, data, 2639.4);
+    QCOMPARE(proxy.rowLabels(), (QStringList {"Traffic", "Limit", "Prognose"}));
+    QCOMPARE(proxy.rowAt(2)->size(), 3);
+    QCOMPARE(proxy.itemAt(2, 0)->value(), 0.0f);
+    QCOMPARE(proxy.itemAt(2, 1)->value(), 0.0f);
+    QCOMPARE(proxy.itemAt(2, 2)->value(), 2639.4f);
+    FillBarData(proxy, data, std::nullopt);
+    QCOMPARE(proxy.rowCount(), 2);
+    FillBarData(proxy, ChartDataFromRows({}, 1300.0f), 50.0);
+    QCOMPARE(proxy.rowCount(), 2);
+}
+
+// The texts the 2D chart's scene shows, the axis' labels among them.
+static QStringList SceneTexts(QChart* chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        if (const auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            texts.append(text->toPlainText());
+    }
+    return texts;
+}
+
+// The value axis reaches the same round top for the same months, however the chart got there
+// (first fill, refill after larger months, a forecast shown and gone), and its numbers carry
+// the German thousands point.
+void TrafficChartTest::valueAxisIsRoundGermanAndTheSameOnRefill()
+{
+    const TrafficRows rows {{"mai 2004", 3200.0f}, {"juni 2004", 5009.0f}};
+    TrafficChart fresh;
+    fresh.resize(400, 330);
+    fresh.show();
+    fresh.FillTrafficChart(rows, 5000.0f);
+    const auto* axis = qobject_cast<QValueAxis*>(fresh.Chart2D()->axes(Qt::Vertical).value(0));
+    QCOMPARE(axis->max(), 6000.0);
+    QCOMPARE(axis->tickCount(), 4);
+    QTRY_VERIFY2(SceneTexts(fresh.Chart2D()).contains("6.000"),
+        qPrintable(SceneTexts(fresh.Chart2D()).join('|')));
+
+    TrafficChart refilled;
+    refilled.resize(400, 330);
+    refilled.show();
+    refilled.FillTrafficChart({{"mai 2004", 48000.0f}}, 50000.0f);
+    refilled.FillTrafficChart({{"mai 2004", 1.5f}}, 2.0f);
+    refilled.ShowForecast(9000.0, QString());
+    refilled.FillTrafficChart(rows, 5000.0f);
+    refilled.ShowForecast(std::nullopt, QString());
+    const auto* again = qobject_cast<QValueAxis*>(refilled.Chart2D()->axes(Qt::Vertical).value(0));
+    QCOMPARE(again->max(), axis->max());
+    QCOMPARE(again->tickCount(), axis->tickCount());
 }
 
 void TrafficChartTest::hostileRows_data()

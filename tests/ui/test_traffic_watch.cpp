@@ -132,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(icon);
         QCOMPARE(icon->contextMenu(), watch.Menu().Menu());
         QCOMPARE(ActionTexts(watch.Menu().Menu()),
-            (QStringList {"Fenster anzeigen", "Jetzt prüfen", "Automatisch prüfen", "", "Ende"}));
+            (QStringList {
+                "&Fenster anzeigen", "&Jetzt prüfen", "&Automatisch prüfen: Aus", "", "&Ende"}));
         QCOMPARE(ActionTexts(watch.Menu().IntervalMenu()),
             (QStringList {"Aus", "Jede Stunde", "Alle 3 Stunden", "Alle 6 Stunden",
                 "Alle 12 Stunden", "Alle 24 Stunden"}));
@@ -150,6 +151,8 @@ private Q_SLOTS:
         QCOMPARE(button->menu(), run.Ui().Watch().Menu().IntervalMenu());
         run.Ui().Watch().Menu().IntervalAction(12)->trigger();
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Alle 12 Stunden"));
+        QCOMPARE(run.form->Watch().Menu().IntervalMenu()->title(),
+            QStringLiteral("&Automatisch prüfen: Alle 12 Stunden"));
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
         run.trayAvailable = true;
@@ -333,9 +336,18 @@ private Q_SLOTS:
         // The right button opens the menu (the platform does that) and shows nothing.
         run.Ui().Desktop().Tray().OnActivated(QSystemTrayIcon::Context);
         QVERIFY(!run.form->isVisible());
+        Q_EMIT menu.Menu()->aboutToShow();
+        QCOMPARE(menu.ShowAction()->text(), QStringLiteral("&Fenster anzeigen"));
         menu.ShowAction()->trigger();
         QVERIFY(run.form->isVisible());
         QVERIFY(!run.state.AutostartRun());
+        // While the window is shown, the same entry hides it again.
+        Q_EMIT menu.Menu()->aboutToShow();
+        QCOMPARE(menu.ShowAction()->text(), QStringLiteral("&Fenster ausblenden"));
+        menu.ShowAction()->trigger();
+        QVERIFY(!run.form->isVisible());
+        Q_EMIT menu.Menu()->aboutToShow();
+        QCOMPARE(menu.ShowAction()->text(), QStringLiteral("&Fenster anzeigen"));
 
         run.Ui().Desktop().HideWindow();
         QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);

@@ -3,6 +3,7 @@
 // transfer module that cannot be loaded fails the check with the reason, as any transfer that
 // fails.
 #include "core/evaluation/traffic_outcome.h"
+#include "core/window/failure_message.h"
 #include "net/traffic_query.h"
 #include "net/traffic_request.h"
 #include "support/form1_run.h"
@@ -135,6 +136,9 @@ private Q_SLOTS:
                                "sich nicht laden. Bitte installieren Sie das Programm neu.")
                     .arg(QDir::toNativeSeparators(module)));
             QVERIFY(!result.outcome->failureCause.contains(kPassword));
+            // The box puts the installation in front, not the user's input.
+            QCOMPARE(FailureMessageText(*result.outcome),
+                QString::fromUtf8("Installation unvollständig: ") + result.outcome->failureCause);
             QVERIFY(!query.StillExecuting());
             QObject::disconnect(&query, nullptr, &query, nullptr);
         }

@@ -4,6 +4,7 @@
 #include "core/evaluation/traffic_outcome.h"
 #include "core/text/number_text.h"
 #include "core/text/placeholders.h"
+#include "core/window/failure_message.h"
 #include "core/window/program_state.h"
 #include "core/window/prompts.h"
 #include "core/window/traffic_window.h"
@@ -11,9 +12,6 @@
 namespace {
 
 const char kFailureStatus[] = " Daten können nicht ausgewertet werden";
-const char kFailureMessage[]
-    = "Bei den erhaltenen Daten handelt es sich offenbar nicht um Ihre Web-Statistik.\\n\\nBitte "
-      "überprüfen Sie Domain-Namen, Login, Passwort und ggf. auch Ihre Verbindung.";
 const char kWarningMessage[]
     = "Warnung:\\n\\nDas Traffic-Limit für diese Website liegt bei %2 MB.\\n\\nZurzeit sind "
       "bereits %1 MB aufgelaufen!";
@@ -46,8 +44,8 @@ void ApplyTrafficOutcome(
         // Nothing else changes: the chart keeps its months, the autostart run goes on.
         window.SetStatusText(QString::fromUtf8(kFailureStatus));
         const MessageOpen open(state);
-        prompts.MessageWithDetails(FormatPlaceholders(QString::fromUtf8(kFailureMessage)),
-            Prompts::Icon::Critical, outcome.failureCause);
+        prompts.MessageWithDetails(
+            FailureMessageText(outcome), Prompts::Icon::Critical, outcome.failureCause);
         return;
     }
 

@@ -1,4 +1,5 @@
 // The 2D step chart on Qt Charts, as the module quorvane_chart2d (see chart2d_view.h).
+#include "core/chart/axis_scale.h"
 #include "ui/chart/chart2d_view.h"
 #include "ui/chart/chart_colours.h"
 #include "ui/chart/chart_palette.h"
@@ -11,6 +12,8 @@
 #include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
+#include <QPalette>
 #include <QPointer>
 #include <QValueAxis>
 
@@ -47,6 +50,9 @@ public:
         m_chart->legend()->setAlignment(Qt::AlignBottom);
         m_chart->setMargins(QMargins(2, 2, 2, 2));
         m_chart->setBackgroundRoundness(0);
+        // "10.000" on the value axis, as everywhere else in the program.
+        m_chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        m_chart->setLocalizeNumbers(true);
         // Given to the view at its construction: a view made without one makes a chart of its
         // own, which setChart() then drops without deleting.
         m_view = new QChartView(m_chart, parent);
@@ -124,8 +130,7 @@ public:
         m_monthAxis->setRange(0, end);
         // Says which months are left out; empty when none are. MonthLabels shows it.
         m_monthAxis->setTitleText(m_data.note);
-        m_valueAxis->setRange(0, qreal(m_data.top));
-        m_valueAxis->applyNiceNumbers();
+        SetValueRange(qreal(m_data.top));
     }
 
     void ShowForecast(std::optional<double> total, const QString& line) override
@@ -146,30 +151,31 @@ public:
         if (!m_forecastOutline) {
             m_forecastOutline = new QLineSeries;
             m_forecastOutline->setName(QString::fromUtf8(kForecastSeries));
-            QPen pen(kChartTrafficColour.darker(140));
-            pen.setWidth(2);
-            pen.setStyle(Qt::DashLine);
-            m_forecastOutline->setPen(pen);
             m_chart->addSeries(m_forecastOutline);
             m_forecastOutline->attachAxis(m_monthAxis);
             m_forecastOutline->attachAxis(m_valueAxis);
+            ColourForecast();
         }
         m_forecastOutline->setVisible(true);
-        for (QLegendMarker* marker : m_chart->legend()->markers(m_forecastOutline))
+        for (QLegendMarker* marker : m_chart->legend()->markers(m_forecastOutline)) {
+            // A piece of the dashed line, not a square of its colour.
+            marker->setShape(QLegend::MarkerShapeFromSeries);
             marker->setVisible(true);
+        }
         // Around the current month's category, from the axis up to the forecast.
         const qreal top = qreal(*total);
         const qreal left = qreal(n - 1), right = qreal(n);
         m_forecastOutline->replace(
             {QPointF(left, 0), QPointF(left, top), QPointF(right, top), QPointF(right, 0)});
         // The value axis reaches above the forecast as it does above the months and the limit.
-        m_valueAxis->setRange(0, std::max(qreal(m_data.top), std::min(top * 1.1, qreal(FLT_MAX))));
-        m_valueAxis->applyNiceNumbers();
+        SetValueRange(std::max(qreal(m_data.top), std::min(top * 1.1, qreal(FLT_MAX))));
     }
 
     void SetPalette(const QPalette& palette) override
     {
         ApplyChartPalette(*m_chart, palette);
+        m_forecastColour = ChartColoursFor(palette).forecast;
+        ColourForecast();
         m_monthLabels->SetStyle(m_monthAxis->labelsFont(), m_monthAxis->labelsBrush(),
             m_monthAxis->gridLinePen(), m_monthAxis->linePen());
         ReserveMonthRoom();
@@ -184,8 +190,26 @@ private:
         m_forecastOutline->setVisible(false);
         for (QLegendMarker* marker : m_chart->legend()->markers(m_forecastOutline))
             marker->setVisible(false);
-        m_valueAxis->setRange(0, qreal(m_data.top));
-        m_valueAxis->applyNiceNumbers();
+        SetValueRange(qreal(m_data.top));
+    }
+
+    // Round gridlines from the maximum alone. The axis' own rounding starts from the tick
+    // count it was left with, so the same months got another range after a refill.
+    void SetValueRange(qreal maximum)
+    {
+        const AxisScale scale = NiceAxisScale(double(maximum));
+        m_valueAxis->setRange(0, scale.top);
+        m_valueAxis->setTickCount(scale.ticks + 1);
+    }
+
+    void ColourForecast()
+    {
+        if (!m_forecastOutline)
+            return;
+        QPen pen(m_forecastColour);
+        pen.setWidth(2);
+        pen.setStyle(Qt::DashLine);
+        m_forecastOutline->setPen(pen);
     }
 
     void ReserveMonthRoom()
@@ -212,6 +236,7 @@ private:
     MonthLabels* m_monthLabels; // drawn by us: the axis itself shows no labels
     QMarginsF m_legendMargins;
     QLineSeries* m_forecastOutline = nullptr;
+    QColor m_forecastColour; // SetPalette's, which follows every fill
 };
 
 } // namespace

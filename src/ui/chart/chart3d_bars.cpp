@@ -2,7 +2,7 @@
 
 #include <QBarDataProxy>
 
-void FillBarData(QBarDataProxy& proxy, const ChartData& chart)
+void FillBarData(QBarDataProxy& proxy, const ChartData& chart, std::optional<double> forecast)
 {
     auto* data = new QBarDataArray;
     auto* trafficRow = new QBarDataRow;
@@ -15,6 +15,14 @@ void FillBarData(QBarDataProxy& proxy, const ChartData& chart)
     }
     data->append(trafficRow);
     data->append(limitRow);
-    proxy.resetArray(
-        data, {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)}, chart.labels);
+    QStringList rows {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)};
+    if (forecast && !chart.traffic.isEmpty()) {
+        // Behind the traffic and the limit, so that it stands tall over the current month
+        // without hiding either.
+        auto* forecastRow = new QBarDataRow(chart.traffic.size(), QBarDataItem(0));
+        forecastRow->last() = QBarDataItem(float(*forecast));
+        data->append(forecastRow);
+        rows.append(QString::fromUtf8(kForecastSeries));
+    }
+    proxy.resetArray(data, rows, chart.labels);
 }

@@ -1,5 +1,7 @@
+#include "core/chart/axis_scale.h"
 #include "ui/chart/chart3d_bars.h"
 #include "ui/chart/chart3d_view.h"
+#include "ui/chart/chart_colours.h"
 
 #include <Q3DBars>
 #include <Q3DCamera>
@@ -20,16 +22,22 @@ namespace {
 const char kTitle[] = "Traffic-Auswertung";
 const char kValueAxisTitle[] = "MB";
 
-// The 2D chart's colours: its theme's first series colour for the traffic, red for the limit.
-const QColor kTrafficColor(0x20, 0x9f, 0xdf);
-const QColor kLimitColor(Qt::red);
-
 QFont ArialFont(int pointSize, bool bold = false)
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void SetSwatch(QWidget* entry, const QColor& color)
+{
+    auto* swatch = entry->findChild<QLabel*>(QStringLiteral("swatch"));
+    if (!swatch)
+        return;
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, color);
+    swatch->setPalette(palette);
 }
 
 // A coloured square and the series' name, as in the 2D chart's legend.
@@ -40,11 +48,10 @@ QWidget* LegendEntry(const QString& name, const QColor& color, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* swatch = new QLabel(entry);
+    swatch->setObjectName(QStringLiteral("swatch"));
     swatch->setFixedSize(10, 10);
     swatch->setAutoFillBackground(true);
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, color);
-    swatch->setPalette(palette);
+    SetSwatch(entry, color);
     auto* text = new QLabel(name, entry);
     text->setFont(ArialFont(9));
     layout->addWidget(swatch);
@@ -63,6 +70,8 @@ public:
         m_bars->valueAxis()->setTitle(QString::fromUtf8(kValueAxisTitle));
         m_bars->valueAxis()->setTitleVisible(true);
         m_bars->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
+        // "10.000", as in the 2D chart.
+        m_bars->setLocale(QLocale(QLocale::German, QLocale::Germany));
         ApplyLabelLook();
         for (QAbstract3DAxis* axis : {static_cast<QAbstract3DAxis*>(m_bars->columnAxis()),
                  static_cast<QAbstract3DAxis*>(m_bars->rowAxis()),
@@ -71,9 +80,8 @@ public:
         // Close enough that the bars fill the pane instead of sitting small in its middle.
         m_bars->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricLeftHigh);
         m_bars->scene()->activeCamera()->setZoomLevel(125);
-        auto* series = new QBar3DSeries;
-        series->setRowColors({kTrafficColor, kLimitColor});
-        m_bars->addSeries(series);
+        m_series = new QBar3DSeries;
+        m_bars->addSeries(m_series);
 
         m_container = new QWidget(parent);
         auto* layout = new QVBoxLayout(m_container);
@@ -83,6 +91,12 @@ public:
         title->setFont(ArialFont(12));
         title->setAlignment(Qt::AlignCenter);
         layout->addWidget(title);
+        m_forecastLine = new QLabel(m_container);
+        m_forecastLine->setFont(ArialFont(7));
+        m_forecastLine->setAlignment(Qt::AlignCenter);
+        m_forecastLine->setTextFormat(Qt::PlainText);
+        m_forecastLine->hide();
+        layout->addWidget(m_forecastLine);
         // The graph's window belongs to its container widget from here on.
         layout->addWidget(QWidget::createWindowContainer(m_bars, m_container), 1);
         m_note = new QLabel(m_container);
@@ -93,10 +107,17 @@ public:
         auto* legend = new QHBoxLayout;
         legend->addStretch(1);
         legend->addWidget(
-            LegendEntry(QString::fromUtf8(kTrafficSeries), kTrafficColor, m_container));
+            LegendEntry(QString::fromUtf8(kTrafficSeries), kChartTrafficColour, m_container));
         legend->addSpacing(12);
-        legend->addWidget(LegendEntry(QString::fromUtf8(kLimitSeries), kLimitColor, m_container));
+        legend->addWidget(
+            LegendEntry(QString::fromUtf8(kLimitSeries), kChartLimitColour, m_container));
+        m_forecastSpacing = new QWidget(m_container);
+        m_forecastSpacing->setFixedWidth(12);
+        legend->addWidget(m_forecastSpacing);
+        m_forecastEntry = LegendEntry(QString::fromUtf8(kForecastSeries), QColor(), m_container);
+        legend->addWidget(m_forecastEntry);
         legend->addStretch(1);
+        SetDark(false);
         layout->addLayout(legend);
     }
 
@@ -105,10 +126,21 @@ public:
     QWidget* Container() const override { return m_container; }
     Q3DBars* Bars() const override { return m_bars; }
 
-    void Fill(const ChartData& chart) override
+    void Fill(const ChartData& chart, std::optional<double> forecast,
+        const QString& forecastLine) override
     {
-        FillBarData(*m_bars->seriesList().constFirst()->dataProxy(), chart);
-        m_bars->valueAxis()->setRange(0, chart.top);
+        m_forecastLine->setText(forecastLine);
+        m_forecastLine->setVisible(!forecastLine.isEmpty());
+        FillBarData(*m_series->dataProxy(), chart, forecast);
+        const bool withForecast = forecast.has_value() && !chart.traffic.isEmpty();
+        m_forecastEntry->setVisible(withForecast);
+        m_forecastSpacing->setVisible(withForecast);
+        // Round steps from the maximum, as the 2D chart's gridlines.
+        const AxisScale scale
+            = NiceAxisScale(std::max(double(chart.top), withForecast ? *forecast * 1.1 : 0.0));
+        m_bars->valueAxis()->setRange(0, float(scale.top));
+        m_bars->valueAxis()->setSegmentCount(scale.ticks);
+        m_bars->valueAxis()->setSubSegmentCount(1);
         m_note->setText(chart.note);
         m_note->setVisible(!chart.note.isEmpty());
     }
@@ -118,6 +150,9 @@ public:
         // A theme type brings its own font, which would undo the readable labels.
         m_bars->activeTheme()->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
         ApplyLabelLook();
+        const QColor forecast = ChartColoursFor(dark).forecast;
+        m_series->setRowColors({kChartTrafficColour, kChartLimitColour, forecast});
+        SetSwatch(m_forecastEntry, forecast);
     }
 
 private:
@@ -130,8 +165,12 @@ private:
     }
 
     Q3DBars* m_bars;
+    QBar3DSeries* m_series;
     QPointer<QWidget> m_container;
     QLabel* m_note;
+    QLabel* m_forecastLine;
+    QWidget* m_forecastSpacing;
+    QWidget* m_forecastEntry;
 };
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "core/chart/chart_data.h"
 
+#include <optional>
+
 class Q3DBars;
+class QString;
 class QWidget;
 
 // The 3D step chart. It lives in a module of its own (quorvane_chart3d) that the chart loads
@@ -15,8 +18,12 @@ public:
     // The widget that holds the graph's window.
     virtual QWidget* Container() const = 0;
     virtual Q3DBars* Bars() const = 0;
-    // One row per series (traffic, limit), one column per month; values from 0 to data.top.
-    virtual void Fill(const ChartData& data) = 0;
+    // One row per series (traffic, limit, the forecast where there is one), one column per
+    // month; the value axis from 0 to a round value above data.top and the forecast; the
+    // forecast's line under the title.
+    virtual void Fill(
+        const ChartData& data, std::optional<double> forecast, const QString& forecastLine)
+        = 0;
     // The dark look on a dark desktop, the light one otherwise.
     virtual void SetDark(bool dark) = 0;
 };

@@ -5,10 +5,10 @@
 namespace {
 
 // The chart library's own light and dark looks.
-const ChartColours kLight {
-    QColor(0xffffff), QColor(0xffffff), QColor(0x404044), QColor(0xd6d6d6), QColor(0xe2e2e2)};
-const ChartColours kDark {
-    QColor(0x2e303a), QColor(0x121218), QColor(0xffffff), QColor(0x86878c), QColor(0x4a4b52)};
+const ChartColours kLight {QColor(0xffffff), QColor(0xffffff), QColor(0x404044), QColor(0xd6d6d6),
+    QColor(0xe2e2e2), kChartTrafficColour.darker(140)};
+const ChartColours kDark {QColor(0x2e303a), QColor(0x121218), QColor(0xffffff), QColor(0x86878c),
+    QColor(0x4a4b52), kChartTrafficColour.lighter(160)};
 
 } // namespace
 
@@ -19,5 +19,10 @@ bool IsDarkPalette(const QPalette& palette)
 
 const ChartColours& ChartColoursFor(const QPalette& palette)
 {
-    return IsDarkPalette(palette) ? kDark : kLight;
+    return ChartColoursFor(IsDarkPalette(palette));
+}
+
+const ChartColours& ChartColoursFor(bool dark)
+{
+    return dark ? kDark : kLight;
 }

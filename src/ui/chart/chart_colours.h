@@ -13,6 +13,9 @@ struct ChartColours
     QColor text;
     QColor axisLine;
     QColor grid;
+    // The forecast's dashed outline: the traffic's blue, dark on the light background and
+    // light on the dark one, so that it stands out against either.
+    QColor forecast;
 };
 
 // The traffic's colour (the chart theme's first series colour) and the limit's, in both looks.
@@ -24,3 +27,4 @@ bool IsDarkPalette(const QPalette& palette);
 
 // The dark look on a dark desktop, the light look otherwise.
 const ChartColours& ChartColoursFor(const QPalette& palette);
+const ChartColours& ChartColoursFor(bool dark);

@@ -2,6 +2,7 @@
 
 #include "ui/chart/chart_colours.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +15,7 @@ const char kTitle[] = "Traffic-Auswertung";
 const char kTrafficSeries[] = "Traffic";
 const char kLimitSeries[] = "Limit";
 const char kValueAxisTitle[] = "MB";
+const char kForecastSeries[] = "Prognose";
 
 constexpr int kMargin = 6;
 constexpr int kGap = 4;
@@ -42,12 +44,25 @@ QFont AxisTitleFont()
 {
     return ArialFont(8);
 }
+QFont ForecastLineFont()
+{
+    return ArialFont(7);
+}
+
+QPen ForecastPen(const ChartColours& colours)
+{
+    QPen pen(colours.forecast);
+    pen.setWidth(2);
+    pen.setStyle(Qt::DashLine);
+    return pen;
+}
 
 } // namespace
 
 struct PaintedStepChart::Layout
 {
     QRect title;
+    QRect forecastLine; // empty without a line
     QRect plot;
     int valueLabelWidth = 0;
     int monthLabelExtent = 0; // the room below the plot for the upright month names
@@ -65,7 +80,21 @@ PaintedStepChart::PaintedStepChart(QWidget* parent)
 void PaintedStepChart::SetData(const ChartData& data)
 {
     m_data = data;
-    m_scale = NiceAxisScale(double(data.top));
+    Rescale();
+}
+
+void PaintedStepChart::SetForecast(std::optional<double> total, const QString& line)
+{
+    m_forecastTotal = total && std::isfinite(*total) ? total : std::nullopt;
+    m_forecastLine = line;
+    Rescale();
+}
+
+void PaintedStepChart::Rescale()
+{
+    // The axis reaches above the forecast as it does above the months and the limit.
+    const bool forecast = m_forecastTotal && !m_data.traffic.isEmpty();
+    m_scale = NiceAxisScale(std::max(double(m_data.top), forecast ? *m_forecastTotal * 1.1 : 0.0));
     update();
 }
 
@@ -73,7 +102,8 @@ QString PaintedStepChart::ValueLabel(double value) const
 {
     // Whole megabytes as a rule; a scale below one MB would otherwise read 0, 0, 0.
     const int decimals = m_scale.step < 1 ? int(std::ceil(-std::log10(m_scale.step))) : 0;
-    return QString::number(value, 'f', std::clamp(decimals, 0, 6));
+    return QLocale(QLocale::German, QLocale::Germany)
+        .toString(value, 'f', std::clamp(decimals, 0, 6));
 }
 
 PaintedStepChart::Layout PaintedStepChart::LayOut() const
@@ -86,6 +116,12 @@ PaintedStepChart::Layout PaintedStepChart::LayOut() const
     const QFontMetrics axisTitle(AxisTitleFont());
 
     layout.title = QRect(bounds.left(), bounds.top(), bounds.width(), title.height());
+    if (!m_forecastLine.isEmpty()) {
+        const QFontMetrics line(ForecastLineFont());
+        layout.forecastLine
+            = QRect(bounds.left(), layout.title.bottom() + 1, bounds.width(), line.height());
+    }
+    const int belowTitle = std::max(layout.title.bottom(), layout.forecastLine.bottom());
     layout.legend = QRect(
         bounds.left(), bounds.bottom() - legend.height() + 1, bounds.width(), legend.height());
     int bottom = layout.legend.top() - kGap;
@@ -105,7 +141,7 @@ PaintedStepChart::Layout PaintedStepChart::LayOut() const
         layout.valueLabelWidth = std::max(
             layout.valueLabelWidth, label.horizontalAdvance(ValueLabel(i * m_scale.step)));
     const int left = bounds.left() + axisTitle.height() + kGap + layout.valueLabelWidth + kGap;
-    const int top = layout.title.bottom() + 1 + kGap + label.height() / 2;
+    const int top = belowTitle + 1 + kGap + label.height() / 2;
     // Room for half a value label above the top gridline, and a little on the right.
     const int right = bounds.right() - kGap;
     layout.plot = QRect(QPoint(left, top), QPoint(std::max(right, left), std::max(bottom, top)));
@@ -144,6 +180,12 @@ void PaintedStepChart::paintEvent(QPaintEvent*)
     p.setPen(colours.text);
     p.setFont(TitleFont());
     p.drawText(layout.title, Qt::AlignCenter, QString::fromUtf8(kTitle));
+    if (!layout.forecastLine.isEmpty()) {
+        p.setFont(ForecastLineFont());
+        p.drawText(layout.forecastLine, Qt::AlignCenter,
+            p.fontMetrics().elidedText(
+                m_forecastLine, Qt::ElideRight, layout.forecastLine.width()));
+    }
 
     // Gridlines with their values; the lines are whole pixels, so the steps meet them exactly.
     p.setFont(LabelFont());
@@ -183,6 +225,17 @@ void PaintedStepChart::paintEvent(QPaintEvent*)
                    QPoint(MonthX(plot, std::max<qsizetype>(months, 1)), limitY)),
         kChartLimitColour);
 
+    // The forecast: a dashed outline around the current month, from the axis up to it.
+    const bool forecast = m_forecastTotal && months > 0;
+    if (forecast) {
+        const int left = MonthX(plot, months - 1), right = MonthX(plot, months);
+        const int top = ValueY(plot, *m_forecastTotal);
+        p.save();
+        p.setPen(ForecastPen(colours));
+        p.drawPolyline(QPolygon({{left, zeroY}, {left, top}, {right, top}, {right, zeroY}}));
+        p.restore();
+    }
+
     // Upright month names, centred under their steps; where they would overlap, only every
     // so many is written.
     p.setPen(colours.text);
@@ -211,15 +264,27 @@ void PaintedStepChart::paintEvent(QPaintEvent*)
     // The legend: a coloured square and the series' name for each, side by side.
     p.setFont(LegendFont());
     const QFontMetrics legend = p.fontMetrics();
-    const QString names[] = {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries)};
-    const QColor swatches[] = {kChartTrafficColour, kChartLimitColour};
+    const QString names[] = {QString::fromUtf8(kTrafficSeries), QString::fromUtf8(kLimitSeries),
+        QString::fromUtf8(kForecastSeries)};
+    const QColor swatches[] = {kChartTrafficColour, kChartLimitColour, colours.forecast};
+    const int entries = forecast ? 3 : 2;
     int width = 0;
-    for (const QString& name : names)
-        width += kSwatch + kGap + legend.horizontalAdvance(name) + 3 * kGap;
+    for (int i = 0; i < entries; ++i)
+        width
+            += kSwatch + kGap + legend.horizontalAdvance(names[i]) + 3 * kGap + (i == 2 ? kGap : 0);
     int x = layout.legend.center().x() - width / 2;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < entries; ++i) {
         const int middle = layout.legend.center().y();
-        p.fillRect(QRect(x, middle - kSwatch / 2, kSwatch, kSwatch), swatches[i]);
+        if (i == 2) {
+            // A piece of the dashed outline, as the Qt Charts legend shows it.
+            p.save();
+            p.setPen(ForecastPen(colours));
+            p.drawLine(x, middle, x + kSwatch + kGap, middle);
+            p.restore();
+            x += kGap;
+        } else {
+            p.fillRect(QRect(x, middle - kSwatch / 2, kSwatch, kSwatch), swatches[i]);
+        }
         x += kSwatch + kGap;
         p.drawText(QRect(x, layout.legend.top(), legend.horizontalAdvance(names[i]),
                        layout.legend.height()),

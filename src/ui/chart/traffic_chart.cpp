@@ -101,11 +101,12 @@ void TrafficChart::FillTrafficChart(const TrafficRows& rows, float limit)
         m_view2D->ShowForecast(m_forecastTotal, m_forecastLine);
         m_view2D->SetPalette(palette());
     } else {
-        // It reads the palette at every paint, and shows no forecast.
+        // It reads the palette at every paint.
         m_painted->SetData(m_data);
+        m_painted->SetForecast(m_forecastTotal, m_forecastLine);
     }
     if (m_view3D)
-        m_view3D->Fill(m_data);
+        m_view3D->Fill(m_data, m_forecastTotal, m_forecastLine);
     show();
     ApplyType();
 }
@@ -161,7 +162,7 @@ bool TrafficChart::Ensure3D()
     }
     m_stack->addWidget(m_view3D->Container());
     m_view3D->SetDark(IsDarkPalette(palette()));
-    m_view3D->Fill(m_data);
+    m_view3D->Fill(m_data, m_forecastTotal, m_forecastLine);
     return true;
 }
 
@@ -191,4 +192,8 @@ void TrafficChart::ShowForecast(std::optional<double> total, const QString& line
     m_forecastLine = line;
     if (m_view2D)
         m_view2D->ShowForecast(m_forecastTotal, m_forecastLine);
+    if (m_painted)
+        m_painted->SetForecast(m_forecastTotal, m_forecastLine);
+    if (m_view3D)
+        m_view3D->Fill(m_data, m_forecastTotal, m_forecastLine);
 }

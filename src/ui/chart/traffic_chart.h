@@ -45,8 +45,8 @@ public:
 
     // The month-end forecast over the current month: a dashed outline from the axis up to
     // `total` with "Prognose" in the legend, and `line` under the title, kept for the fills
-    // that follow. Without a total no outline, without a line the title alone. The 2D chart
-    // only; the 3D view shows the months as they are.
+    // that follow. Without a total no outline, without a line the title alone. The drawn chart
+    // shows the same; the 3D view a bar of the forecast behind the current month's.
     void ShowForecast(std::optional<double> total, const QString& line);
     std::optional<double> ForecastTotal() const { return m_forecastTotal; }
     const QString& ForecastText() const { return m_forecastLine; }

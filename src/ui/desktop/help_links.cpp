@@ -14,8 +14,8 @@ void ShowHelp(Prompts& prompts, const QString& appPath)
         return;
     }
     // Without a program to show it the click would do nothing at all; the user can still open
-    // the file by hand.
-    if (!ShellOpen(path, 0))
+    // the file by hand. The same when the desktop's opener is there but finds no program.
+    const auto cannotOpen = [&prompts, path] {
         prompts.Message(QStringLiteral("Die Online-Hilfe konnte nicht geöffnet werden, weil auf "
                                        "diesem System kein Programm zum Anzeigen von Webseiten "
                                        "eingerichtet ist.\n\nSie finden die Hilfe in dieser "
@@ -23,6 +23,9 @@ void ShowHelp(Prompts& prompts, const QString& appPath)
                 + QDir::toNativeSeparators(path)
                 + QStringLiteral("\n\nÖffnen Sie sie bitte mit Ihrem Browser."),
             Prompts::Icon::Information);
+    };
+    if (!ShellOpenWatched(path, cannotOpen))
+        cannotOpen();
 }
 
 void OpenMakerSite()

@@ -8,7 +8,8 @@
 class Prompts;
 
 // Opens the local help of the program in appPath, or says that there is none, or where it is
-// when the desktop has no program to open it with.
+// when the desktop has no program to open it with (also when its opener reports so later, from
+// the event loop: prompts must outlive the opener).
 void ShowHelp(Prompts& prompts, const QString& appPath = AppPath());
 // The maker's web site, maximized.
 void OpenMakerSite();

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <map>
 #include <memory>
 
 class QAction;
 class QMenu;
+class QWidget;
 
-// The tray icon's menu: "Fenster anzeigen", "Jetzt prüfen", the re-check interval as a
-// submenu, "Ende". It only reports the choice; the window carries it out. The interval
-// submenu also serves the window's own control where the desktop has no tray.
+// The tray icon's menu: "Fenster anzeigen" (or "Fenster ausblenden" while the window is on
+// screen), "Jetzt prüfen", the re-check interval as a submenu whose title names the interval in
+// force, "Ende". It only reports the choice; the window carries it out. The interval submenu
+// also serves the window's own control where the desktop has no tray.
 class TrayMenu : public QObject
 {
     Q_OBJECT
@@ -30,9 +33,12 @@ public:
     int Hours() const { return m_hours; }
     // "Jetzt prüfen" only while a check could start.
     void SetCheckEnabled(bool enabled);
+    // The window whose state the first entry follows each time the menu opens.
+    void FollowWindow(QWidget* window);
 
 Q_SIGNALS:
     void ShowWindowChosen();
+    void HideWindowChosen();
     void CheckNowChosen();
     void HoursChosen(int hours);
     void EndChosen();
@@ -47,4 +53,6 @@ private:
     QAction* m_end = nullptr;
     std::map<int, QAction*> m_intervals;
     int m_hours = 0;
+    QPointer<QWidget> m_window;
+    bool m_windowShown = false;
 };

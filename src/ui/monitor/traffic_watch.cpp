@@ -13,6 +13,7 @@
 #include "ui/monitor/desktop_notifier.h"
 #include "ui/monitor/history_keeper.h"
 #include "ui/monitor/recheck_scheduler.h"
+#include "ui/widgets/menu_button.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,9 +61,7 @@ TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
     m_forecastNote->setTextFormat(Qt::PlainText);
     m_host.statusBar->addPermanentWidget(m_forecastNote);
     m_forecastNote->hide();
-    m_intervalButton = new QToolButton(m_host.statusBar);
-    m_intervalButton->setAutoRaise(true);
-    m_intervalButton->setPopupMode(QToolButton::InstantPopup);
+    m_intervalButton = new MenuButton(m_host.statusBar);
     m_intervalButton->setMenu(m_menu->IntervalMenu());
     m_intervalButton->setToolTip(QStringLiteral("Automatisch prüfen alle N Stunden"));
     m_host.statusBar->addPermanentWidget(m_intervalButton);

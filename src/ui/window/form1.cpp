@@ -9,6 +9,7 @@
 #include "net/traffic_query.h"
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/desktop_presence.h"
+#include "ui/desktop/tray_menu.h"
 #include "ui/monitor/traffic_watch.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/clickable_image.h"
@@ -115,6 +116,9 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
             [this](const QString& text) { ShowStatus(text); }},
         this);
     connect(this, &Form1::Unloaded, m_watch, &TrafficWatch::Stop);
+    // The menu's first entry hides the window while it is shown, as "&Ausblenden" does.
+    m_watch->Menu().FollowWindow(this);
+    connect(&m_watch->Menu(), &TrayMenu::HideWindowChosen, m_desktop, &DesktopPresence::HideWindow);
     // The ticker runs from the moment the window exists until it is unloaded; it sleeps while
     // there is neither an automatic query to start nor a status line to blank.
     m_ticker.SetPending([this] { return m_state.TickerPending(); });

@@ -1,7 +1,7 @@
-#include "check/check_failure_cause.h"
+#include "net/failure_cause.h"
 
 #include "net/http_status_text.h"
-#include "net/transfer_client.h"
+#include "net/page_transfer.h"
 
 #include <curl/curl.h>
 
@@ -17,26 +17,34 @@ QString Category(int code)
     case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Proxy nicht erreichbar");
     case CURLE_OPERATION_TIMEDOUT:
-    case TransferClient::TimedOut:
-    case TransferClient::DeadlineExceeded:
+    case PageTransfer::TimedOut:
+    case PageTransfer::DeadlineExceeded:
         return QStringLiteral("Zeitüberschreitung");
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
-    case TransferClient::CertificateRejected:
+    case PageTransfer::CertificateRejected:
         return QStringLiteral("Zertifikat oder TLS-Verbindung abgelehnt");
-    case TransferClient::InvalidAddress:
+    case PageTransfer::InvalidAddress:
         return QStringLiteral("Ungültige Adresse");
-    case TransferClient::BadRedirect:
-    case TransferClient::TooManyRedirects:
+    case PageTransfer::BadRedirect:
+    case PageTransfer::TooManyRedirects:
         return QStringLiteral("Weiterleitung abgelehnt");
-    case TransferClient::HeaderTooLarge:
-    case TransferClient::BodyTooLarge:
+    case PageTransfer::HeaderTooLarge:
+    case PageTransfer::BodyTooLarge:
         return QStringLiteral("Antwort zu groß");
+    case PageTransfer::TransferMissing:
+        return QStringLiteral("Installation unvollständig");
     default:
         return QStringLiteral("Übertragung fehlgeschlagen");
     }
+}
+
+// A complete response whose status says the page is not there (or not for us).
+bool FailedStatus(int status)
+{
+    return status != 0 && (status < 200 || status > 299);
 }
 
 QString WithDetail(const QString& words, const QString& detail)
@@ -46,20 +54,40 @@ QString WithDetail(const QString& words, const QString& detail)
 
 } // namespace
 
-QString CheckFailureCause(const TransferReport& report)
+QString FailureCause(const TransferReport& report)
 {
     // The transfer's own words for an address it refused or an answer that is not HTTP
     // already say it all.
-    if ((report.failureCode == TransferClient::InvalidAddress
-            || report.failureCode == TransferClient::InvalidResponse)
+    if ((report.failureCode == PageTransfer::InvalidAddress
+            || report.failureCode == PageTransfer::InvalidResponse)
         && !report.failureCause.isEmpty())
         return report.failureCause;
     if (report.failureCode != 0)
         return WithDetail(Category(report.failureCode), report.failureCause);
-    if (report.httpStatus != 0 && (report.httpStatus < 200 || report.httpStatus > 299)) {
+    if (FailedStatus(report.httpStatus)) {
         const QString meaning = HttpStatusMeaning(report.httpStatus);
         return QStringLiteral("HTTP-Status %1").arg(report.httpStatus)
             + (meaning.isEmpty() ? QString() : QStringLiteral(" (") + meaning + QLatin1Char(')'));
     }
     return WithDetail(QStringLiteral("Keine Statistikseite"), report.failureCause);
+}
+
+FailureKind FailureKindOf(const TransferReport& report)
+{
+    switch (report.failureCode) {
+    case 0:
+        break;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return FailureKind::Unreachable;
+    case PageTransfer::TransferMissing:
+        return FailureKind::Installation;
+    default:
+        return FailureKind::Other;
+    }
+    if (report.httpStatus == 401)
+        return FailureKind::LoginRefused;
+    if (FailedStatus(report.httpStatus))
+        return FailureKind::Other;
+    return FailureKind::NoStatisticsPage;
 }
