@@ -416,13 +416,13 @@ void TrafficQueryTest::largePageLeavesOthersTheirTurns()
     turn.setInterval(0);
     connect(&turn, &QTimer::timeout, this, [&] { ++turns; });
     connect(&m_run->query, &TrafficQuery::StatusChanged, this, [&](const QString& text) {
-        if (text == QLatin1String(" Erhalte Daten ..."))
+        if (text == QLatin1String("Erhalte Daten ..."))
             turn.start();
-        else if (text == QString::fromUtf8(" Daten vollständig"))
+        else if (text == QString::fromUtf8("Daten vollständig"))
             turn.stop();
     });
     QVERIFY(m_run->RunQuery());
-    QCOMPARE(m_run->window.fills.size(), 1);
+    QCOMPARE(m_run->Evaluated().size(), 1);
     QVERIFY2(turns >= page.size() / (64 * 1024), qPrintable(QString::number(turns)));
 }
 

@@ -324,10 +324,10 @@ private Q_SLOTS:
     void domainFieldTakesAWholeAddress()
     {
         Run run;
-        QVERIFY(run.form->PropTB(DomainField)->toolTip().contains(QStringLiteral("https://")));
+        QVERIFY(run.Ui().PropTB(DomainField)->toolTip().contains(QStringLiteral("https://")));
         const QString address
             = QStringLiteral("https://www.example.org/awstats/awstats.pl?config=www.example.org");
-        run.form->PropTB(DomainField)->setText(address);
+        run.Ui().PropTB(DomainField)->setText(address);
         run.form->PropTB_Validate(DomainField);
         QCOMPARE(ScrambleText(ReadIniValue(QStringLiteral("common"), QStringLiteral("0"), QString(),
                                   IniPath()),
@@ -338,7 +338,7 @@ private Q_SLOTS:
         for (const QString& refused : {QStringLiteral("https://kunde:pw@www.example.org/stats/"),
                  QStringLiteral("https://www.example.org/stats/#mai"),
                  QStringLiteral("ftp://www.example.org/stats/")}) {
-            run.form->PropTB(DomainField)->setText(refused);
+            run.Ui().PropTB(DomainField)->setText(refused);
             run.form->PropTB_Validate(DomainField);
             QCOMPARE(run.prompts.Messages().size(), 1);
             QCOMPARE(run.prompts.Messages()[0].icon, Prompts::Icon::Critical);

@@ -270,11 +270,11 @@ private Q_SLOTS:
         Run run;
         run.form->Btn_Click(CheckButton);
         QTRY_COMPARE(Requests(), 1);
-        run.form->PropTB(LimitField)->setText(QStringLiteral("1300"));
+        run.Ui().PropTB(LimitField)->setText(QStringLiteral("1300"));
         QTRY_COMPARE_WITH_TIMEOUT(run.prompts.Messages().size(), 1, 20000);
         QVERIFY2(run.prompts.Messages()[0].text.contains(QStringLiteral("1300 MB")),
             qPrintable(run.prompts.Messages()[0].text));
-        QCOMPARE(run.form->MyChart()->Limit(), 1300.0f);
+        QCOMPARE(run.Ui().MyChart()->Limit(), 1300.0f);
     }
 
     void closeBoxHidesWithoutQuestion()

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(button->menu(), run.Ui().Watch().Menu().IntervalMenu());
         run.Ui().Watch().Menu().IntervalAction(12)->trigger();
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Alle 12 Stunden"));
-        QCOMPARE(run.form->Watch().Menu().IntervalMenu()->title(),
+        QCOMPARE(run.Ui().Watch().Menu().IntervalMenu()->title(),
             QStringLiteral("&Automatisch prüfen: Alle 12 Stunden"));
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
@@ -226,12 +226,12 @@ private Q_SLOTS:
             QTest::qWait(100);
             QCOMPARE(int(delivered.size()), 1); // 90 % only, no forecast
 
-            TrafficChart* chart = run.form->MyChart();
+            TrafficChart* chart = run.Ui().MyChart();
             QVERIFY(!chart->ForecastTotal());
             QVERIFY(!chart->ForecastOutline() || !chart->ForecastOutline()->isVisible());
             QCOMPARE(
                 chart->ForecastText(), QStringLiteral("November: 1.234,6 von 1.300 MB (95,0 %)"));
-            QLabel* note = run.form->Watch().ForecastNote();
+            QLabel* note = run.Ui().Watch().ForecastNote();
             QVERIFY(!note->isHidden());
             QCOMPARE(note->text(),
                 QStringLiteral("Keine Prognose: Die Seite zeigt den laufenden Monat (Dezember "
@@ -256,9 +256,9 @@ private Q_SLOTS:
             Form1Run run(QStringLiteral("/AUTOSTART"), tray);
             UseHistory(run);
             QVERIFY(!run.form->isVisible() || !tray);
-            QSignalSpy delivered(&run.form->Watch().Notifier(), &DesktopNotifier::Delivered);
-            QSignalSpy undelivered(&run.form->Watch().Notifier(), &DesktopNotifier::Undelivered);
-            QSignalSpy evaluated(&run.form->Query(), &TrafficQuery::Evaluated);
+            QSignalSpy delivered(&run.Ui().Watch().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy undelivered(&run.Ui().Watch().Notifier(), &DesktopNotifier::Undelivered);
+            QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
             run.probe.GoOnline(QStringLiteral("Mein Provider"));
             run.Ticks(1);
             QVERIFY(evaluated.wait(10000));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         Form1Run run;
         UseHistory(run);
         QVERIFY(Check(run));
-        QLabel* note = run.form->Watch().ForecastNote();
+        QLabel* note = run.Ui().Watch().ForecastNote();
         QCOMPARE(note->text(), QStringLiteral("Limit seit dem 12.12. überschritten"));
         QVERIFY(!note->isHidden());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/settings_keys.h"
+#include "core/window/control_indices.h"
 
 class QCheckBox;
 class QDateTime;
