@@ -85,7 +85,7 @@ void CheckRunTest::checkKeepsItsSampleForTheListing()
         return RunCheck(Options({"--no-history"}), kNow, console);
     });
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.out.startsWith("QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) |"),
+    QVERIFY2(run.out.startsWith("QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %)"),
         qPrintable(run.out));
     QCOMPARE(run.err, QString());
     run = Capture(

@@ -245,7 +245,8 @@ void TrafficChartTest::threeDimensionalShowsBothSeriesOrFallsBack()
     QVERIFY2(texts.contains("Traffic-Auswertung"), qPrintable(texts.join('|')));
     QVERIFY(texts.contains("Traffic"));
     QVERIFY(texts.contains("Limit"));
-    QCOMPARE(chart.Bars3D()->seriesList().constFirst()->rowColors().size(), 2);
+    // A colour for every row, the forecast's among them for when it has its row.
+    QCOMPARE(chart.Bars3D()->seriesList().constFirst()->rowColors().size(), 3);
 
     // Both views follow every fill, whichever is on screen.
     chart.SetChartType(TrafficChart::kType2D);

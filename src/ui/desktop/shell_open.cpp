@@ -35,8 +35,8 @@ bool ShellOpenWatched(const QString& document, std::function<void()> failed)
                 failed();
             process->deleteLater();
         });
-    QObject::connect(
-        process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process,
+        [process, failed](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
             failed();

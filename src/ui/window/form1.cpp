@@ -183,18 +183,18 @@ void Form1::CreateControls()
     m_ui.captions[LimitField]
         = CaptionField(m_ui.frame2, QStringLiteral("Limit in MB"), TwipsRect(180, 1440, 1515, 315));
     m_ui.propTB[LimitField] = Child<QLineEdit>(m_ui.frame2, TwipsRect(1680, 1440, 1515, 315));
-    m_ui.usingLANChk
-        = NewOptionBox(m_ui.frame2, QStringLiteral("Benutze &LAN"), TwipsRect(180, 1800, 2175, 375));
+    m_ui.usingLANChk = NewOptionBox(
+        m_ui.frame2, QStringLiteral("Benutze &LAN"), TwipsRect(180, 1800, 2175, 375));
     m_ui.usingLANChk->setTristate(true);
     m_ui.usingLANChk->setCheckState(Qt::PartiallyChecked);
-    m_ui.proxyChk
-        = NewOptionBox(m_ui.frame2, QStringLiteral("Benutze Prox&y"), TwipsRect(180, 2160, 1995, 375));
+    m_ui.proxyChk = NewOptionBox(
+        m_ui.frame2, QStringLiteral("Benutze Prox&y"), TwipsRect(180, 2160, 1995, 375));
     m_ui.autoStartChk
         = NewOptionBox(m_ui.frame2, QStringLiteral("Auto&start"), TwipsRect(180, 2520, 1365, 375));
     m_ui.autoUnloadChk
         = NewOptionBox(m_ui.frame2, QStringLiteral("Autosto&p"), TwipsRect(180, 2880, 1725, 375));
-    m_ui.do3DChartChk
-        = NewOptionBox(m_ui.frame2, QStringLiteral("3D-Darstelllung"), TwipsRect(180, 3240, 2295, 375));
+    m_ui.do3DChartChk = NewOptionBox(
+        m_ui.frame2, QStringLiteral("3D-Darstelllung"), TwipsRect(180, 3240, 2295, 375));
 
     m_ui.frame3 = Frame(this, QStringLiteral("Steuerung"), TwipsRect(4920, 3900, 3375, 2055));
     const auto button
