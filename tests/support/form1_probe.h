@@ -36,7 +36,7 @@ public:
     WindowTicker& Ticker() const { return m_form.m_ticker; }
     TrafficQuery& Query() const { return *m_form.m_query; }
     DesktopPresence& Desktop() const { return *m_form.m_desktop; }
-    TrafficWatch& Watch() const { return *m_form.m_watch; }
+    TrafficMonitor& Monitor() const { return *m_form.m_monitor; }
     WindowPassword& Password() const { return *m_form.m_password; }
 
 private:

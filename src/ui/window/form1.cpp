@@ -10,7 +10,7 @@
 #include "ui/chart/traffic_chart.h"
 #include "ui/desktop/desktop_presence.h"
 #include "ui/desktop/tray_menu.h"
-#include "ui/monitor/traffic_watch.h"
+#include "ui/monitor/traffic_monitor.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/clickable_image.h"
 #include "ui/widgets/password_star_style.h"
@@ -97,7 +97,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
         // The limit field as it reads when the page has arrived: an edit made meanwhile counts.
         const TrafficOutcome outcome
             = WithLimit(page, LimitFromField(m_ui.propTB[LimitField]->text()));
-        m_watch->TakeOutcome(outcome); // watch: history, forecast, notification first
+        m_monitor->TakeOutcome(outcome); // watch: history, forecast, notification first
         ApplyTrafficOutcome(outcome, m_state, *this, m_prompts);
     });
     m_desktop = new DesktopPresence(*this, m_state);
@@ -107,7 +107,7 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
     connect(m_password, &WindowPassword::Loaded, this, &Form1::PasswordLoaded);
     ConnectHandlers();
     // watch: what the window lends the history, forecast, re-checks and the tray menu.
-    m_watch = new TrafficWatch(
+    m_monitor = new TrafficMonitor(
         {this, &m_state, m_query, &m_desktop->Tray(), m_ui.statusBar, m_ui.myChart,
             [this] { return m_ui.propTB[DomainField]->text(); }, [this] { return Online(); },
             [this] { return m_state.LoadComplete() && !m_unloaded; },
@@ -115,10 +115,11 @@ Form1::Form1(ProgramState& state, Prompts& prompts, const ConnectionProbe& probe
             [this] { StartTrafficQuery(); }, [this] { RequestClose(CloseReason::Program); },
             [this](const QString& text) { ShowStatus(text); }},
         this);
-    connect(this, &Form1::Unloaded, m_watch, &TrafficWatch::Stop);
+    connect(this, &Form1::Unloaded, m_monitor, &TrafficMonitor::Stop);
     // The menu's first entry hides the window while it is shown, as "&Ausblenden" does.
-    m_watch->Menu().FollowWindow(this);
-    connect(&m_watch->Menu(), &TrayMenu::HideWindowChosen, m_desktop, &DesktopPresence::HideWindow);
+    m_monitor->Menu().FollowWindow(this);
+    connect(
+        &m_monitor->Menu(), &TrayMenu::HideWindowChosen, m_desktop, &DesktopPresence::HideWindow);
     // The ticker runs from the moment the window exists until it is unloaded; it sleeps while
     // there is neither an automatic query to start nor a status line to blank.
     m_ticker.SetPending([this] { return m_state.TickerPending(); });

@@ -31,7 +31,7 @@ class QPushButton;
 class QStatusBar;
 class TrafficChart;
 class TrafficQuery;
-class TrafficWatch;
+class TrafficMonitor;
 class WindowPassword;
 
 // The main window: its controls, its commands, and what its helpers need of it: the check's
@@ -165,7 +165,7 @@ private:
     Controls m_ui;
     TrafficQuery* m_query = nullptr;
     DesktopPresence* m_desktop = nullptr;
-    TrafficWatch* m_watch = nullptr; // history, forecast, re-checks, tray menu
+    TrafficMonitor* m_monitor = nullptr; // history, forecast, re-checks, tray menu
     WindowPassword* m_password = nullptr;
     WindowTicker m_ticker;
 

@@ -1,4 +1,4 @@
-#include "ui/monitor/traffic_watch.h"
+#include "ui/monitor/traffic_monitor.h"
 
 #include "core/evaluation/traffic_outcome.h"
 #include "core/history/forecast_text.h"
@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
+TrafficMonitor::TrafficMonitor(TrafficMonitorHost host, QObject* parent)
     : QObject(parent)
     , m_host(std::move(host))
     , m_keeper(std::make_unique<HistoryKeeper>())
@@ -31,7 +31,7 @@ TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
     connect(m_menu, &TrayMenu::ShowWindowChosen, this, [this] { m_host.showWindow(); });
     connect(m_menu, &TrayMenu::CheckNowChosen, this, [this] { m_host.checkNow(); });
     connect(m_menu, &TrayMenu::EndChosen, this, [this] { m_host.end(); });
-    connect(m_menu, &TrayMenu::HoursChosen, this, &TrafficWatch::ChooseHours);
+    connect(m_menu, &TrayMenu::HoursChosen, this, &TrafficMonitor::ChooseHours);
     connect(m_menu, &TrayMenu::AboutToShow, this, [this] {
         m_menu->SetCheckEnabled(
             m_host.ready() && m_host.credentialsComplete() && !m_host.query->StillExecuting());
@@ -74,15 +74,15 @@ TrafficWatch::TrafficWatch(TrafficWatchHost host, QObject* parent)
     m_scheduler->SetHours(hours);
 }
 
-TrafficWatch::~TrafficWatch() = default;
+TrafficMonitor::~TrafficMonitor() = default;
 
-void TrafficWatch::UseHistory(const QString& path, HistoryClock clock)
+void TrafficMonitor::UseHistory(const QString& path, HistoryClock clock)
 {
     m_keeper = std::make_unique<HistoryKeeper>(path, clock);
     m_scheduler->SetClock(clock);
 }
 
-bool TrafficWatch::Busy() const
+bool TrafficMonitor::Busy() const
 {
     // Any modal dialog counts too: a check's boxes must not stack on the proxy dialog or the
     // closing question.
@@ -90,27 +90,27 @@ bool TrafficWatch::Busy() const
         || m_host.state->EvaluationMessageOpen() || QApplication::activeModalWidget() != nullptr;
 }
 
-void TrafficWatch::ChooseHours(int hours)
+void TrafficMonitor::ChooseHours(int hours)
 {
     StoreSetting(Setting::RecheckHours, hours);
     ShowHours(hours);
     m_scheduler->SetHours(hours);
 }
 
-void TrafficWatch::ShowHours(int hours)
+void TrafficMonitor::ShowHours(int hours)
 {
     m_menu->SetHours(hours);
     m_intervalButton->setText(
         QStringLiteral("Automatisch prüfen: ") + RecheckChoiceText(m_menu->Hours()));
 }
 
-void TrafficWatch::Stop()
+void TrafficMonitor::Stop()
 {
     m_scheduler->SetHours(0);
     m_host.tray->SetContextMenu(nullptr);
 }
 
-void TrafficWatch::TakeOutcome(const TrafficOutcome& outcome)
+void TrafficMonitor::TakeOutcome(const TrafficOutcome& outcome)
 {
     if (!outcome.evaluated)
         return;
@@ -127,7 +127,7 @@ void TrafficWatch::TakeOutcome(const TrafficOutcome& outcome)
         NotifyHidden(review);
 }
 
-void TrafficWatch::ShowState(const HistoryReview& review, float current, float limit)
+void TrafficMonitor::ShowState(const HistoryReview& review, float current, float limit)
 {
     m_host.chart->ShowForecast(
         review.forecast.available() ? std::optional<double>(review.forecast.total) : std::nullopt,
@@ -145,7 +145,7 @@ void TrafficWatch::ShowState(const HistoryReview& review, float current, float l
     }
 }
 
-void TrafficWatch::NotifyHidden(const HistoryReview& review)
+void TrafficMonitor::NotifyHidden(const HistoryReview& review)
 {
     // Keyed by the month the figures belong to, so that a page still showing last month
     // cannot use up this month's notification.

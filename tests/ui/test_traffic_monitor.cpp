@@ -20,7 +20,7 @@
 #include "ui/monitor/desktop_notifier.h"
 #include "ui/monitor/history_keeper.h"
 #include "ui/monitor/recheck_scheduler.h"
-#include "ui/monitor/traffic_watch.h"
+#include "ui/monitor/traffic_monitor.h"
 #include "ui/window/form1.h"
 
 #include <QAction>
@@ -60,7 +60,7 @@ QStringList ActionTexts(const QMenu* menu)
 
 } // namespace
 
-class TestTrafficWatch : public QObject
+class TestTrafficMonitor : public QObject
 {
     Q_OBJECT
 
@@ -78,7 +78,7 @@ class TestTrafficWatch : public QObject
     }
     void UseHistory(Form1Run& run, const QString& path = QString())
     {
-        run.Ui().Watch().UseHistory(
+        run.Ui().Monitor().UseHistory(
             path.isEmpty() ? HistoryPath() : path, [this] { return m_now; });
     }
     static bool Check(Form1Run& run)
@@ -115,29 +115,29 @@ private Q_SLOTS:
         QFile::remove(HistoryFilePath());
         Form1Run run;
         QVERIFY(run.loaded);
-        TrafficWatch& watch = run.Ui().Watch();
-        QVERIFY(!watch.Keeper().Opened());
+        TrafficMonitor& monitor = run.Ui().Monitor();
+        QVERIFY(!monitor.Keeper().Opened());
         QVERIFY(!QFile::exists(HistoryFilePath()));
-        QVERIFY(watch.ForecastNote()->isHidden());
-        QVERIFY(watch.IntervalButton()->isHidden());
+        QVERIFY(monitor.ForecastNote()->isHidden());
+        QVERIFY(monitor.IntervalButton()->isHidden());
         QCOMPARE(run.Ui().Desktop().Tray().ToolTip(0), kFirstToolTip);
-        QVERIFY(!watch.Warning());
+        QVERIFY(!monitor.Warning());
         QVERIFY(run.Ui().MyChart()->ForecastText().isEmpty());
         // Re-checks are off.
-        QCOMPARE(watch.Scheduler().Hours(), 0);
-        QVERIFY(!watch.Scheduler().NextLook().isValid());
+        QCOMPARE(monitor.Scheduler().Hours(), 0);
+        QVERIFY(!monitor.Scheduler().NextLook().isValid());
 
         // The tray icon carries the menu.
         auto* icon = run.Ui().Desktop().Tray().findChild<QSystemTrayIcon*>();
         QVERIFY(icon);
-        QCOMPARE(icon->contextMenu(), watch.Menu().Menu());
-        QCOMPARE(ActionTexts(watch.Menu().Menu()),
+        QCOMPARE(icon->contextMenu(), monitor.Menu().Menu());
+        QCOMPARE(ActionTexts(monitor.Menu().Menu()),
             (QStringList {
                 "&Fenster anzeigen", "&Jetzt prüfen", "&Automatisch prüfen: Aus", "", "&Ende"}));
-        QCOMPARE(ActionTexts(watch.Menu().IntervalMenu()),
+        QCOMPARE(ActionTexts(monitor.Menu().IntervalMenu()),
             (QStringList {"Aus", "Jede Stunde", "Alle 3 Stunden", "Alle 6 Stunden",
                 "Alle 12 Stunden", "Alle 24 Stunden"}));
-        QVERIFY(watch.Menu().IntervalAction(0)->isChecked());
+        QVERIFY(monitor.Menu().IntervalAction(0)->isChecked());
     }
 
     // Without a notification area the interval is set from a small button at the status
@@ -145,13 +145,13 @@ private Q_SLOTS:
     void withoutTrayTheWindowOffersTheInterval()
     {
         Form1Run run(QString(), false);
-        QToolButton* button = run.Ui().Watch().IntervalButton();
+        QToolButton* button = run.Ui().Monitor().IntervalButton();
         QVERIFY(!button->isHidden());
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Aus"));
-        QCOMPARE(button->menu(), run.Ui().Watch().Menu().IntervalMenu());
-        run.Ui().Watch().Menu().IntervalAction(12)->trigger();
+        QCOMPARE(button->menu(), run.Ui().Monitor().Menu().IntervalMenu());
+        run.Ui().Monitor().Menu().IntervalAction(12)->trigger();
         QCOMPARE(button->text(), QStringLiteral("Automatisch prüfen: Alle 12 Stunden"));
-        QCOMPARE(run.Ui().Watch().Menu().IntervalMenu()->title(),
+        QCOMPARE(run.Ui().Monitor().Menu().IntervalMenu()->title(),
             QStringLiteral("&Automatisch prüfen: Alle 12 Stunden"));
         QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("12"));
 
@@ -193,13 +193,13 @@ private Q_SLOTS:
         QVERIFY(chart->Chart2D()->title().contains(chart->ForecastText()));
         QVERIFY(chart->ForecastOutline() && chart->ForecastOutline()->isVisible());
 
-        QLabel* note = run.Ui().Watch().ForecastNote();
+        QLabel* note = run.Ui().Monitor().ForecastNote();
         QCOMPARE(!note->isHidden(), passes);
         if (passes)
             QVERIFY2(note->text().startsWith("Prognose überschreitet das Limit am ")
                     && note->text().endsWith(".12."),
                 qPrintable(note->text()));
-        QCOMPARE(run.Ui().Watch().Warning(), warning);
+        QCOMPARE(run.Ui().Monitor().Warning(), warning);
         QCOMPARE(run.Ui().Desktop().Tray().ToolTip(0), TrayStateText(kJune, limit.toDouble()));
         QCOMPARE(int(run.prompts.shown.size()), boxes);
         // The box is the 90 % warning.
@@ -218,7 +218,7 @@ private Q_SLOTS:
             Form1Run run(QStringLiteral("/AUTOSTART"));
             UseHistory(run);
             QVERIFY(!run.form->isVisible());
-            QSignalSpy delivered(&run.Ui().Watch().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy delivered(&run.Ui().Monitor().Notifier(), &DesktopNotifier::Delivered);
             QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
             run.probe.GoOnline(QStringLiteral("Mein Provider"));
             run.Ticks(1);
@@ -231,7 +231,7 @@ private Q_SLOTS:
             QVERIFY(!chart->ForecastOutline() || !chart->ForecastOutline()->isVisible());
             QCOMPARE(
                 chart->ForecastText(), QStringLiteral("November: 1.234,6 von 1.300 MB (95,0 %)"));
-            QLabel* note = run.Ui().Watch().ForecastNote();
+            QLabel* note = run.Ui().Monitor().ForecastNote();
             QVERIFY(!note->isHidden());
             QCOMPARE(note->text(),
                 QStringLiteral("Keine Prognose: Die Seite zeigt den laufenden Monat (Dezember "
@@ -256,8 +256,8 @@ private Q_SLOTS:
             Form1Run run(QStringLiteral("/AUTOSTART"), tray);
             UseHistory(run);
             QVERIFY(!run.form->isVisible() || !tray);
-            QSignalSpy delivered(&run.Ui().Watch().Notifier(), &DesktopNotifier::Delivered);
-            QSignalSpy undelivered(&run.Ui().Watch().Notifier(), &DesktopNotifier::Undelivered);
+            QSignalSpy delivered(&run.Ui().Monitor().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy undelivered(&run.Ui().Monitor().Notifier(), &DesktopNotifier::Undelivered);
             QSignalSpy evaluated(&run.Ui().Query(), &TrafficQuery::Evaluated);
             run.probe.GoOnline(QStringLiteral("Mein Provider"));
             run.Ticks(1);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         {
             Form1Run shown;
             UseHistory(shown);
-            QSignalSpy delivered(&shown.Ui().Watch().Notifier(), &DesktopNotifier::Delivered);
+            QSignalSpy delivered(&shown.Ui().Monitor().Notifier(), &DesktopNotifier::Delivered);
             QVERIFY(Check(shown));
             QCOMPARE(int(delivered.size()), 0);
         }
@@ -299,7 +299,7 @@ private Q_SLOTS:
         Form1Run run;
         UseHistory(run);
         QVERIFY(Check(run));
-        QLabel* note = run.Ui().Watch().ForecastNote();
+        QLabel* note = run.Ui().Monitor().ForecastNote();
         QCOMPARE(note->text(), QStringLiteral("Limit seit dem 12.12. überschritten"));
         QVERIFY(!note->isHidden());
     }
@@ -329,7 +329,7 @@ private Q_SLOTS:
         Serve(QStringLiteral("100000"));
         Form1Run run;
         UseHistory(run);
-        TrayMenu& menu = run.Ui().Watch().Menu();
+        TrayMenu& menu = run.Ui().Monitor().Menu();
         run.Ui().Desktop().HideWindow();
         run.state.BeginAutostartRun();
 
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QSignalSpy unloaded(run.form.get(), &Form1::Unloaded);
         menu.EndAction()->trigger();
         QCOMPARE(unloaded.size(), 1);
-        QVERIFY(!run.Ui().Watch().Scheduler().NextLook().isValid());
+        QVERIFY(!run.Ui().Monitor().Scheduler().NextLook().isValid());
     }
 
     // Re-checks at the chosen interval by the injected clock, only online, never while a
@@ -371,8 +371,8 @@ private Q_SLOTS:
         {
             Form1Run run;
             UseHistory(run);
-            RecheckScheduler& scheduler = run.Ui().Watch().Scheduler();
-            run.Ui().Watch().Menu().IntervalAction(3)->trigger();
+            RecheckScheduler& scheduler = run.Ui().Monitor().Scheduler();
+            run.Ui().Monitor().Menu().IntervalAction(3)->trigger();
             QCOMPARE(StoredSetting(Setting::RecheckHours), QStringLiteral("3"));
             QCOMPARE(scheduler.NextLook(), m_now.addSecs(3 * 3600));
 
@@ -400,8 +400,8 @@ private Q_SLOTS:
             QCOMPARE(scheduler.NextLook(), m_now.addSecs(3 * 3600));
         }
         Form1Run next;
-        QCOMPARE(next.Ui().Watch().Scheduler().Hours(), 3);
-        QVERIFY(next.Ui().Watch().Menu().IntervalAction(3)->isChecked());
+        QCOMPARE(next.Ui().Monitor().Scheduler().Hours(), 3);
+        QVERIFY(next.Ui().Monitor().Menu().IntervalAction(3)->isChecked());
     }
 
     // The warning variant is the same drawing with a badge in its lower right quarter.
@@ -416,5 +416,5 @@ private Q_SLOTS:
     }
 };
 
-QUORVANE_TEST_MAIN(TestTrafficWatch, QApplication)
-#include "test_traffic_watch.moc"
+QUORVANE_TEST_MAIN(TestTrafficMonitor, QApplication)
+#include "test_traffic_monitor.moc"

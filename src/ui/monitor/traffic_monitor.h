@@ -26,7 +26,7 @@ class ProgramState;
 struct TrafficOutcome;
 
 // What the main window lends the watch.
-struct TrafficWatchHost
+struct TrafficMonitorHost
 {
     QWidget* window = nullptr;
     ProgramState* state = nullptr;
@@ -50,12 +50,12 @@ struct TrafficWatchHost
 // ran hidden finds the month near or heading over the limit, re-checks at the chosen interval
 // and offers all this in the tray icon's menu, or, without a tray, in a small button at the
 // right end of the status line. Nothing of it shows before the first check.
-class TrafficWatch : public QObject
+class TrafficMonitor : public QObject
 {
     Q_OBJECT
 public:
-    explicit TrafficWatch(TrafficWatchHost host, QObject* parent = nullptr);
-    ~TrafficWatch() override;
+    explicit TrafficMonitor(TrafficMonitorHost host, QObject* parent = nullptr);
+    ~TrafficMonitor() override;
 
     // Called with each outcome before ApplyTrafficOutcome (chart, warning, auto-stop), so
     // that a notification goes out before the warning box holds everything up, and while it
@@ -83,7 +83,7 @@ private:
     void NotifyHidden(const HistoryReview& review);
     bool Busy() const;
 
-    TrafficWatchHost m_host;
+    TrafficMonitorHost m_host;
     std::unique_ptr<HistoryKeeper> m_keeper;
     TrayMenu* m_menu = nullptr;
     RecheckScheduler* m_scheduler = nullptr;
