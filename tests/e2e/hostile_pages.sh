@@ -66,12 +66,8 @@ check_page() {
     for _ in $(seq 100); do [ -s "$dir/app/Quorvane.INI" ] && break; sleep 0.1; done
     "$dir/app/quorvane" >"$dir/app.log" 2>&1 &
     local app=$!
-    local window=
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    local window
+    window=$(visible_window "$app")
     [ -n "$window" ] || { echo "$name/$style: no window"; return 1; }
     sleep 1
 

@@ -58,6 +58,17 @@ e2e_copy_shots() {
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
+# The first visible window of a process, waited for up to 20 s; empty when none came.
+visible_window() {
+    local window=
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$window"
+}
+
 tray_owned() {
     /usr/bin/python3 - <<'PY'
 import ctypes, sys

@@ -85,15 +85,4 @@ void DesktopNotifier::Notify(const DesktopNotification& notification, Done done)
         });
 }
 
-void DesktopNotifier::UseFallback(const DesktopNotification& notification, const Done& done)
-{
-    const bool shown = m_fallback && m_fallback(notification.summary, notification.body);
-    if (shown)
-        Q_EMIT Delivered(false);
-    else
-        Q_EMIT Undelivered();
-    if (done)
-        done(shown);
-}
-
 #include "desktop_notifier_dbus.moc"

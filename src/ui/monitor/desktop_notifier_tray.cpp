@@ -10,14 +10,3 @@ void DesktopNotifier::Notify(const DesktopNotification& notification, Done done)
 {
     UseFallback(notification, done);
 }
-
-void DesktopNotifier::UseFallback(const DesktopNotification& notification, const Done& done)
-{
-    const bool shown = m_fallback && m_fallback(notification.summary, notification.body);
-    if (shown)
-        Q_EMIT Delivered(false);
-    else
-        Q_EMIT Undelivered();
-    if (done)
-        done(shown);
-}
