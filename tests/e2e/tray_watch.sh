@@ -52,7 +52,7 @@ wait_for 100 box_open || { echo "no warning box"; exit 1; }
 wait_for 50 lines_reach 1 || { echo "no notification reached the service"; exit 1; }
 sleep 0.5
 import -window root "$work/warning.png" 2>/dev/null || true
-grep -q '"summary": "Quorvane: 90 % des Traffic-Limits überschritten"' "$record" \
+grep -q '"summary": "90 % des Traffic-Limits überschritten"' "$record" \
     || { echo "the 90 % notification is missing:"; cat "$record"; exit 1; }
 first=$(lines)
 xdotool windowactivate --sync "$(box)" key Return
