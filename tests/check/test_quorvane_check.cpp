@@ -83,6 +83,13 @@ QByteArray StatisticsPage(const QByteArray& current, const QByteArray& label = "
           "<tr><td>November 2026</td><td>17,5 MB</td></tr></table></body></html>";
 }
 
+// The worked example with its newest month the clock's, so that the forecast applies to it.
+QByteArray WorkedPage()
+{
+    return TestDataFile(QStringLiteral("worked_example.html"))
+        .replace("Juni 2004", "Dezember 2026");
+}
+
 quint16 ClosedPort()
 {
     QTcpServer probe;
@@ -310,8 +317,7 @@ void QuorvaneCheckTest::init()
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->Listen());
     m_server->RequireCredentials(kLogin, kPassword);
-    m_server->SetReply(
-        kPath, CannedReply::Page(TestDataFile(QStringLiteral("worked_example.html"))));
+    m_server->SetReply(kPath, CannedReply::Page(WorkedPage()));
 }
 
 void QuorvaneCheckTest::cleanup()
@@ -367,18 +373,18 @@ void QuorvaneCheckTest::pluginLines_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("line");
 
-    const QByteArray worked = TestDataFile(QStringLiteral("worked_example.html"));
+    const QByteArray worked = WorkedPage();
     QTest::newRow("above 90 %")
         << worked << "1300" << QStringList() << 1
-        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+        << "QUORVANE WARNING - dezember 2026: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;1170;1300;0 limit=1300MB forecast=2469.12MB;;;0";
     QTest::newRow("below 90 %")
         << worked << "1372" << QStringList() << 0
-        << "QUORVANE OK - juni 2004: 1234.56 MB of 1372 MB (89.98 %) "
+        << "QUORVANE OK - dezember 2026: 1234.56 MB of 1372 MB (89.98 %) "
            "| traffic=1234.56MB;1234.8;1372;0 limit=1372MB forecast=2469.12MB;;;0";
     QTest::newRow("above 100 %")
         << worked << "1200" << QStringList() << 2
-        << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1200 MB "
+        << "QUORVANE CRITICAL - dezember 2026: 1234.56 MB of 1200 MB "
            "(102.9 %) | traffic=1234.56MB;1080;1200;0 limit=1200MB forecast=2469.12MB;;;0";
     // The window's threshold: exactly 90 % is no warning, the least bit more is.
     QTest::newRow("exactly 90 %") << StatisticsPage("900") << "1000" << QStringList() << 0
@@ -396,15 +402,15 @@ void QuorvaneCheckTest::pluginLines_data()
     // The range syntax of the Monitoring Plugins, in the performance data in MB.
     QTest::newRow("ranges")
         << worked << "1300" << QStringList {"-w", "@90:100", "-c", "~:200"} << 1
-        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+        << "QUORVANE WARNING - dezember 2026: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;@1170:1300;~:2600;0 limit=1300MB forecast=2469.12MB;;;0";
     QTest::newRow("below a lower end")
         << worked << "1300" << QStringList {"--warning=1300MB:", "--critical", "1000MB:"} << 1
-        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+        << "QUORVANE WARNING - dezember 2026: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;1300:;1000:;0 limit=1300MB forecast=2469.12MB;;;0";
     QTest::newRow("never alerts")
         << worked << "1000" << QStringList {"-w", "~:", "-c", "~:"} << 0
-        << "QUORVANE OK - juni 2004: 1234.56 MB of 1000 MB (123.5 %) "
+        << "QUORVANE OK - dezember 2026: 1234.56 MB of 1000 MB (123.5 %) "
            "| traffic=1234.56MB;~:;~:;0 limit=1000MB forecast=2469.12MB;;;0";
     QTest::newRow("exactly 100 %")
         << StatisticsPage("1.000") << "1000" << QStringList() << 1
@@ -412,11 +418,11 @@ void QuorvaneCheckTest::pluginLines_data()
            "(100.0 %) | traffic=1000MB;900;1000;0 limit=1000MB forecast=2000MB;;;0";
     QTest::newRow("thresholds in MB")
         << worked << "1300" << QStringList {"-w", "1000MB", "--critical=1234.56mb"} << 1
-        << "QUORVANE WARNING - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+        << "QUORVANE WARNING - dezember 2026: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;1000;1234.56;0 limit=1300MB forecast=2469.12MB;;;0";
     QTest::newRow("thresholds in per cent")
         << worked << "1300" << QStringList {"-w", "50", "-c", "94.9%"} << 2
-        << "QUORVANE CRITICAL - juni 2004: 1234.56 MB of 1300 MB (95.0 %) "
+        << "QUORVANE CRITICAL - dezember 2026: 1234.56 MB of 1300 MB (95.0 %) "
            "| traffic=1234.56MB;650;1233.7;0 limit=1300MB forecast=2469.12MB;;;0";
     // A "|" would start the performance data in the middle of the status text.
     QTest::newRow("bar in the month label")
@@ -576,7 +582,7 @@ void QuorvaneCheckTest::jsonReadsBack()
     QCOMPARE(object.value("domain").toString(), m_server->Authority());
     const QJsonArray months = object.value("months").toArray();
     QCOMPARE(months.size(), 3);
-    const QStringList labels {"april 2004", "mai 2004", "juni 2004"};
+    const QStringList labels {"april 2004", "mai 2004", "dezember 2026"};
     const QList<double> megabytes {12, 987, 1234.56};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(months[i].toObject().value("label").toString(), labels[i]);
@@ -672,8 +678,11 @@ void QuorvaneCheckTest::generatedPagesAtTheirAddress()
     // A limit the month exceeds by a few per cent of its 90 %.
     const QString limit = QString::number(std::round(logged / 0.93));
     const QString address = "http://" + m_server->Authority() + QString::fromLatin1(target);
+    // The check's clock in the month the log ends in, which the pages show as running.
+    QProcessEnvironment inFebruary = HeadlessEnvironment();
+    inFebruary.insert(QStringLiteral("QUORVANE_CHECK_NOW"), QStringLiteral("2020-02-15T12:00:00Z"));
 
-    CheckRun run = Run(Options(limit, address));
+    CheckRun run = Run(Options(limit, address), inFebruary);
     QCOMPARE(run.exitCode, 1);
     static const QRegularExpression line(QStringLiteral(
         R"(^QUORVANE WARNING - (.+): ([0-9.]+) MB of (\d+) MB \(([0-9.]+) %\) \| traffic=([0-9.]+)MB;([0-9.]+);(\d+);0 limit=(\d+)MB forecast=([0-9.]+)MB;;;0\n$)"));
@@ -691,7 +700,7 @@ void QuorvaneCheckTest::generatedPagesAtTheirAddress()
     QCOMPARE(request.target, target);
     QCOMPARE(request.BasicCredentials(), std::make_optional(std::make_pair(kLogin, kPassword)));
 
-    run = Run(Options(limit, address) << QStringLiteral("--json"));
+    run = Run(Options(limit, address) << QStringLiteral("--json"), inFebruary);
     QCOMPARE(run.exitCode, 1);
     refusal = StrictRefusal(QStringLiteral("json"), run.out);
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
@@ -864,8 +873,8 @@ void QuorvaneCheckTest::verboseTellsWithoutThePassword()
     WriteIni(ini, QStringLiteral("1300"));
     CheckRun run = Run({QStringLiteral("--ini"), ini, QStringLiteral("-v")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(
-        run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE WARNING - dezember 2026")),
+        qPrintable(run.out));
     QVERIFY2(run.out.count(QLatin1Char('\n')) >= 3, qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("INI-Datei ") + ini), qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("GET http://%1/logs/traffic.html als Login kunde")
@@ -1040,8 +1049,8 @@ void QuorvaneCheckTest::storedSettingsAreOnlyRead()
     before = Snapshot(appFolder) + Snapshot(QDir::homePath());
     run = Run({}, HeadlessEnvironment(), program);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(
-        run.out.startsWith(QStringLiteral("QUORVANE WARNING - juni 2004")), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE WARNING - dezember 2026")),
+        qPrintable(run.out));
     QCOMPARE(Snapshot(appFolder) + Snapshot(QDir::homePath()), before);
     // What it writes is the history, in the data folder.
     QCOMPARE(StoredSamples(m_server->Authority()).size(), 1);
@@ -1053,7 +1062,8 @@ void QuorvaneCheckTest::iniOptionAndPasswordSources()
     WriteIni(ini, QStringLiteral("1372"));
     CheckRun run = Run({QStringLiteral("--ini"), ini});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("QUORVANE OK - juni 2004")), qPrintable(run.out));
+    QVERIFY2(
+        run.out.startsWith(QStringLiteral("QUORVANE OK - dezember 2026")), qPrintable(run.out));
 
     run = Run({QStringLiteral("--ini"), m_dir.filePath(QStringLiteral("missing.ini"))});
     QCOMPARE(run.exitCode, 3);
@@ -1321,7 +1331,7 @@ void QuorvaneCheckTest::historyKeepsEachCheck()
     const HistorySample& sample = samples.constFirst();
     QCOMPARE(sample.time, kNow);
     QCOMPARE(sample.domain, m_server->Authority());
-    QCOMPARE(sample.monthLabel.trimmed(), QStringLiteral("juni 2004"));
+    QCOMPARE(sample.monthLabel.trimmed(), QStringLiteral("dezember 2026"));
     QCOMPARE(float(sample.traffic), 1234.56f);
     QCOMPARE(sample.limit, 1300.0);
 }
@@ -1572,7 +1582,7 @@ void QuorvaneCheckTest::forecastThresholdsRaiseTheState_data()
     QTest::addColumn<QString>("line");
 
     // 1234.56 of 1300 MB (95 %), forecast 2469.12 MB (190 %).
-    const QString text = QStringLiteral("juni 2004: 1234.56 MB of 1300 MB (95.0 %)");
+    const QString text = QStringLiteral("dezember 2026: 1234.56 MB of 1300 MB (95.0 %)");
     const QString traffic = QStringLiteral(" | traffic=1234.56MB;1287;1300;0 limit=1300MB");
     const QStringList quiet {"-w", "99", "-c", "100"};
     QTest::newRow("no forecast thresholds")
