@@ -9,10 +9,12 @@
 JOBS ?= $(shell nproc)
 # Both builds compile through ccache (installed with the build's packages), so a second build,
 # or a build in another clone, compiles only what changed. Paths below this folder are kept
-# relative, which lets clones in other folders share the cache.
+# relative and the build folder is left out of the key (debug info then names the folder the
+# object was first built in), which lets clones in other folders share the cache.
 export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
 export CMAKE_C_COMPILER_LAUNCHER ?= ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 deps:
 	@bash scripts/install-deps.sh
