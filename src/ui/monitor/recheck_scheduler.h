@@ -37,7 +37,6 @@ public:
     void Look();
 
     QDateTime NextLook() const { return m_timer.Moment(); }
-    QDateTime Since() const { return m_since; }
 
 private:
     QDateTime Now() const;
