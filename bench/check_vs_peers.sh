@@ -71,9 +71,9 @@ tools=(
     "minimal-QCoreApplication=$minimal"
 )
 # Each must work before it is timed (and the history file exists before the first timed run).
-for spec in "${tools[@]}"; do
+for entry in "${tools[@]}"; do
     # shellcheck disable=SC2086
-    ${spec#*=} >/dev/null || { echo "failed: ${spec#*=}" >&2; exit 1; }
+    ${entry#*=} >/dev/null || { echo "failed: ${entry#*=}" >&2; exit 1; }
 done
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -99,10 +99,10 @@ if [ -n "${INSTRUCTIONS:-}" ]; then
     echo
     echo "| tool | instructions (callgrind, one run, dynamic loader included) |"
     echo "|---|---|"
-    for spec in "${tools[@]}"; do
+    for entry in "${tools[@]}"; do
         # shellcheck disable=SC2086
-        count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null ${spec#*=} 2>&1 >/dev/null \
+        count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null ${entry#*=} 2>&1 >/dev/null \
             | sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-        echo "| ${spec%%=*} | $count |"
+        echo "| ${entry%%=*} | $count |"
     done
 fi

@@ -37,8 +37,8 @@ def run_once(argv):
 def main():
     runs = int(sys.argv[1])
     tools = []
-    for spec in sys.argv[2:]:
-        name, _, command = spec.partition("=")
+    for entry in sys.argv[2:]:
+        name, _, command = entry.partition("=")
         tools.append((name, shlex.split(command)))
     results = {name: [] for name, _ in tools}
     for _ in range(runs):
