@@ -555,7 +555,7 @@ void TrafficQueryTest::longPageIsReadWhole()
     QVERIFY(m_run->RunQuery());
 
     QCOMPARE(m_run->Evaluated().size(), 1);
-    const TrafficRows& rows = m_run->Evaluated()[0].rows;
+    const TrafficRows rows = m_run->Evaluated()[0].rows;
     QCOMPARE(rows.size(), 2000);
     QCOMPARE(rows.constFirst(), (TrafficRow {"monat 1", 1.5f}));
     QCOMPARE(rows.constLast(), (TrafficRow {"monat 2000", 2000.5f}));
