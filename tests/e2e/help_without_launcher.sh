@@ -71,25 +71,19 @@ sleep 1
 windows_are 1 || fail "a box appeared although the help was opened"
 end_program
 
-# None: a box says where the help file is; Enter closes it and the window stays.
-press_help "$QUORVANE_PATH_WITHOUT"
-wait_for 50 windows_are 2 || fail "no box when the help cannot be opened"
-sleep 0.5
-import -window root "$shots/help-without-launcher.png"
-xdotool key Return
-wait_for 50 windows_are 1 || fail "the box did not close"
-kill -0 "$pid" || fail "the program ended"
-end_program
-
-# One that fails: the same box, naming the help file.
-press_help "$QUORVANE_PATH_FAILING"
-wait_for 50 windows_are 2 || fail "no box when xdg-open finds no program"
-sleep 0.5
-import -window root "$shots/help-launcher-fails.png"
-xdotool key Return
-wait_for 50 windows_are 1 || fail "the box did not close"
-kill -0 "$pid" || fail "the program ended"
-end_program
+# A box says where the help file is; Enter closes it and the window stays.
+box_names_help_file() {
+    press_help "$1"
+    wait_for 50 windows_are 2 || fail "no box when $3"
+    sleep 0.5
+    import -window root "$shots/$2.png"
+    xdotool key Return
+    wait_for 50 windows_are 1 || fail "the box did not close"
+    kill -0 "$pid" || fail "the program ended"
+    end_program
+}
+box_names_help_file "$QUORVANE_PATH_WITHOUT" help-without-launcher "the help cannot be opened"
+box_names_help_file "$QUORVANE_PATH_FAILING" help-launcher-fails "xdg-open finds no program"
 echo "help: opened where xdg-open works, a box with the path where it is missing or fails"
 SESSION
 
